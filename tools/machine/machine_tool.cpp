@@ -307,9 +307,15 @@ void ShowPrograms(Machine& m, std::ostream& out) {
   auto started = m.StartedPrograms();
   if (started.empty()) out << "  (none)\n";
   int n = 0;
-  for (const auto& s : started)
+  for (const auto& s : started) {
+    // A file that is there but did not run says why; NOT FOUND is for a
+    // command line that names no file.
+    const std::string outcome = s.launched          ? ""
+                                : s.refusal.empty() ? ", NOT FOUND"
+                                                    : ", NOT RUN (" + s.refusal + ")";
     out << "  " << ++n << ". " << (s.show == 0 ? "hidden" : "shown (" + std::to_string(s.show) + ")")
-        << (s.launched ? "" : ", NOT FOUND") << ": " << s.command_line << "\n";
+        << outcome << ": " << s.command_line << "\n";
+  }
   auto events = m.ProgramEvents();
   if (!events.empty()) out << "What they did\n";
   for (const auto& e : events) {

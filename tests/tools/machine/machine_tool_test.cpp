@@ -9,7 +9,10 @@
 
 #include "quorvale/machine/machine.h"
 #include "quorvale/machine/testing/temp_folder.h"
+#include "quorvale/programs/launch.h"
 #include "quorvale/providers/shell_link.h"
+#include "quorvale/win32/ansi.h"
+#include "quorvale/win32/kernel.h"
 
 namespace quorvale::tool {
 namespace {
@@ -68,6 +71,12 @@ TEST_F(MachineToolTest, CreatesTheShapeAsked) {
 TEST_F(MachineToolTest, MessagesSayWhatHappened) {
   ASSERT_EQ(Run({"create", "--bare", "--no-iis", "--drive", "D"}), 0) << err_.str();
   std::ofstream(dir_ / "file") << "x";
+  // A text stand-in that is there but cannot run, and a program that is not there.
+  std::filesystem::create_directories(dir_ / "m" / "drives" / "C" / "Q" / "被控端");
+  std::ofstream(dir_ / "m" / "drives" / "C" / "Q" / "被控端" / "Quorvale.exe") << "stand-in";
+  InstallLauncher();
+  EXPECT_EQ(win32::WinExec(win32::ToAnsi("C:\\Q\\被控端\\Quorvale.exe").value().c_str(), 1), 2u);
+  EXPECT_EQ(win32::WinExec("C:\\Q\\gone.exe", 0), 2u);
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -95,6 +104,10 @@ TEST_F(MachineToolTest, MessagesSayWhatHappened) {
       {{"show", "access"}, 0, "Access lists (granted rights)\n  (none)\n"},
       {{"show", "services"}, 0, "Services\n  (none)\n"},
       {{"show", "holds"}, 0, "Files held open\n  (none)\n"},
+      {{"show", "programs"},
+       0,
+       "Started programs\n  1. shown (1), NOT RUN (a text file, not a program): C:\\Q\\被控端\\Quorvale.exe\n"
+       "  2. hidden, NOT FOUND: C:\\Q\\gone.exe\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.code) << c.args[0];
