@@ -111,9 +111,9 @@ UINT WinExec(LPCSTR command_line, UINT show) {
       std::lock_guard lock(launcher_mutex);
       launcher = Launcher();
     }
-    bool started = !launcher || launcher(text, static_cast<int>(show));
-    TheMachine()->RecordStart({text, static_cast<int>(show), started});
-    if (!started) {
+    const LaunchOutcome outcome = launcher ? launcher(text, static_cast<int>(show)) : LaunchOutcome{true, ""};
+    TheMachine()->RecordStart({text, static_cast<int>(show), outcome.started, outcome.refusal});
+    if (!outcome.started) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return ERROR_FILE_NOT_FOUND;
     }

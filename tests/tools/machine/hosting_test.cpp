@@ -134,6 +134,8 @@ TEST_F(HostingTest, AddAndRemoveByHand) {
       {{"remove", "PHP"}, 1, "quorvale-machine: the machine has no PHP\n", "", ""},
       {{"add", "php"}, 0, "Added PHP: C:\\php\\php.exe\n", all, "Sa2000"},
       {{"add", "php"}, 1, "quorvale-machine: the machine has PHP already\n", "", ""},
+      {{"remove", "imail"}, 0, "Removed iMail\n", "servu php perl winwebmail", "Sa2000"},
+      {{"add", "imail"}, 0, "Added iMail: C:\\iMail\n", all, "Sa2000"},  // the folder the Mail page wants
       {{"remove", "sqlserver"}, 0, "Removed SQL Server 2000\n", all, "-"},
       {{"add", "sqlserver", "--sa-password", ""},
        2,

@@ -79,10 +79,23 @@ struct ResolvedPath {
   bool is_directory = false;
 };
 
+// What came of a command line handed to the machine's launcher: started,
+// or not, with why when it names a file that is there.
+struct LaunchOutcome {
+  bool started = false;
+  // Why that file did not run ("a text file, not a program"); empty when
+  // the command line names no file.
+  std::string refusal = {};
+  explicit operator bool() const { return started; }
+};
+
 struct StartedProgram {
   std::string command_line;
   int show = 0;
   bool launched = true;  // false: nothing could be started from that command line
+  // Why the file it names did not run ("a text file, not a program"); empty
+  // when it was started or names no file.
+  std::string refusal = {};
 };
 
 // "This program did that": program as Windows spells its file name

@@ -18,11 +18,13 @@ namespace quorvale {
 // runs as a process of its own on the same machine.
 //
 // The program runs in parallel with the caller; Launch returns at once:
-// true when it started, false when the command names no file or nothing
-// the machine can run. The host must outlive the program (WaitForPrograms).
-// Programs of ours and batch files (except on the test clock) run as
-// processes of their own and outlive the caller's process.
-bool Launch(ProgramHost& host, const std::string& command_line, int show);
+// started, or not, with why when the command names a file that is there
+// ("a text file, not a program", "a library, not a program", ...; "could
+// not be started" for a program of ours whose process would not start),
+// which the refused event records too. The host must outlive the program
+// (WaitForPrograms). Programs of ours and batch files (except on the test
+// clock) run as processes of their own and outlive the caller's process.
+LaunchOutcome Launch(ProgramHost& host, const std::string& command_line, int show);
 
 // Makes WinExec run the programs of the process's current machine (the one
 // QUORVALE_MACHINE names at the time of each call, so a program started

@@ -3,6 +3,7 @@
 // Windows does, down to the error left for GetLastError.
 #pragma once
 
+#include "quorvale/machine/machine.h"
 #include "quorvale/win32/types.h"
 
 namespace quorvale::win32 {
@@ -54,11 +55,11 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data);
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
 BOOL FindClose(HANDLE find);
 
-// Starts a program: records the start on the machine, then hands the command
-// line (UTF-8) to the launcher. > 31 when it started, ERROR_FILE_NOT_FOUND
-// when the launcher found nothing to start.
+// Starts a program: hands the command line (UTF-8) to the launcher, then
+// records the start on the machine with what came of it. > 31 when it
+// started, ERROR_FILE_NOT_FOUND when the launcher started nothing.
 UINT WinExec(LPCSTR command_line, UINT show);
-using ProgramLauncher = std::function<bool(const std::string& command_line, int show)>;
+using ProgramLauncher = std::function<LaunchOutcome(const std::string& command_line, int show)>;
 void SetProgramLauncher(ProgramLauncher launcher);
 
 // A named mutex, kept per machine: it exists while any handle to it is open
