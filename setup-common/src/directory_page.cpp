@@ -76,6 +76,16 @@ std::string DirectoryPage::GetDriveFreeSpace(const std::string& drive) {
   return FormatFreeSpace(FreeGigabytes(space));
 }
 
+std::size_t DirectoryPage::GetLongestName(const std::string& drive) {
+  w::DWORD longest = 0;
+  Resume([&] {
+    auto ansi = w::ToAnsi(drive);
+    if (!ansi || !w::GetVolumeInformationA(ansi->c_str(), nullptr, 0, nullptr, &longest, nullptr, nullptr, 0))
+      longest = 0;
+  });
+  return longest;
+}
+
 void DirectoryPage::OnLoad() {
   WizardPage::OnLoad();
   const std::string words = EndWordsOf(Program().Texts().end);
@@ -104,6 +114,7 @@ void DirectoryPage::NextButtonClick() {
   }
   ValueRule rule = kInstallFolderRule;
   if (const auto& inside = Program().Profile().longest_inside) rule.inside = inside(Program());
+  rule.longest_name = GetLongestName(FirstChars(Directory.Text(), 3));
   if (Refused(Directory, rule)) return;
   auto free = ReadNumber(WithoutGB(ZSpace.Caption()));
   if (!free || *free < rules.min_free_gb)
