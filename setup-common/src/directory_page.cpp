@@ -21,10 +21,9 @@ DirectoryPage::DirectoryPage(SetupProgram& program) : WizardPage(program, "Direc
   PlaceFrame(Image1, Frame1);
   PlaceButtons(&StepButton, NextButton, CancelButton);
   NextButton.SetCaption(t.next_caption);
-  PlaceHeader(Label2, "请选择安装位置", Label3, "选择Quorvale虚拟主机管理系统要安装的文件夹");
-  Label1.SetCaption(
-      "安装程序将安装 "
-      "Quorvale虚拟主机管理系统到下列文件夹，点击“浏览”并选择其他的文件夹。或单击“下一步”继续安装。");
+  PlaceHeader(Label2, "请选择安装位置", Label3, "选择" + Product() + "要安装的文件夹");
+  Label1.SetCaption("安装程序将安装 " + Product() +
+                    "到下列文件夹，点击“浏览”并选择其他的文件夹。或单击“下一步”继续安装。");
   Frame2.SetCaption("目标文件夹");
   ViewButton.SetCaption("浏览(&B)");
   Label4.SetCaption("所需空间：");
@@ -110,7 +109,7 @@ void DirectoryPage::ViewButtonClick() {
 void DirectoryPage::NextButtonClick() {
   const auto& rules = Program().Rules();
   if (rules.directory_refuses_empty && Directory.Text().empty()) {
-    return InputError("请选择Quorvale虚拟主机管理系统要安装的目标文件夹!", &Directory);
+    return InputError("请选择" + Product() + "要安装的目标文件夹!", &Directory);
   }
   ValueRule rule = kInstallFolderRule;
   if (const auto& inside = Program().Profile().longest_inside) rule.inside = inside(Program());
