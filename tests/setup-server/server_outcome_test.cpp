@@ -61,6 +61,7 @@ TEST_F(ServerOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
     std::function<void(XClient&)> act;
     int code;
     std::function<std::string(testing::TempMachine&)> line;
+    const char* program = SERVER_PROGRAM;
   };
   MachineShape xp;
   xp.edition = WindowsEdition::kWindowsXP;
@@ -120,12 +121,20 @@ TEST_F(ServerOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
        [](XClient&) {},
        0,
        fixed(std::string("Server: handed-over: ") + kUninstaller)},
+      // Its start notes the program completed, then raises error 5.
+      {"an error no handler resumed past",
+       {},
+       {},
+       [](XClient&) {},
+       1,
+       fixed("Server: failed: Invalid procedure call or argument"),
+       UNHANDLED_ERROR_SERVER},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempMachine temp(c.shape);
     if (c.ready) c.ready(temp);
-    ProgramProcess server(SERVER_PROGRAM, {}, temp.Folder());
+    ProgramProcess server(c.program, {}, temp.Folder());
     ASSERT_TRUE(server.Started());
     c.act(x);
     ASSERT_TRUE(server.Wait()) << server.Said();

@@ -189,6 +189,11 @@ class Machine {
   // Nothing for a drive the machine does not have.
   std::optional<DiskSpace> FreeSpace(char drive) const;
   void SetFreeSpace(char drive, std::optional<std::uint64_t> free_bytes);
+  // The longest name one file or folder of the drive may have, in the bytes
+  // of its UTF-8 name, as the file system that holds the drive's folder
+  // counts it; nothing for a drive the machine does not have, or a file
+  // system that sets no limit.
+  std::optional<std::size_t> LongestName(char drive) const;
 
   // Case-insensitive, through 8.3 names; "." and ".." are taken lexically.
   ResolvedPath Resolve(const std::string& windows_path) const;

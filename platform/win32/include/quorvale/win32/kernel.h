@@ -17,6 +17,16 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
 BOOL GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectors_per_cluster, LPDWORD bytes_per_sector,
                        LPDWORD free_clusters, LPDWORD total_clusters);
+// The drive at root ("C:\\", nullptr for the Windows drive's, as
+// GetDiskFreeSpaceA takes it): an empty
+// volume name, serial number 0, the file system "NTFS" with case-preserved
+// names, and as its longest name what the drive's own folder holds: the
+// drives are folders of the host, whose names are UTF-8, so the length is
+// counted in the bytes of a name's UTF-8 form (255 on most host file
+// systems), not in characters as NTFS counts.
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR volume_name, DWORD volume_name_size, LPDWORD serial_number,
+                           LPDWORD longest_name, LPDWORD file_system_flags, LPSTR file_system_name,
+                           DWORD file_system_name_size);
 UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
