@@ -27,7 +27,9 @@ mariadb_up() {
     fi
     mariadb_as_root=(sudo)
   fi
-  if ! "${mariadb_as_root[@]}" tools/start-mariadb; then
+  # sudo leaves the environment behind: the login goes along by name.
+  if ! "${mariadb_as_root[@]}" env QUORVALE_MARIADB_USER="$mariadb_user" \
+       QUORVALE_MARIADB_PASSWORD="$mariadb_password" tools/start-mariadb; then
     echo "$caller: MariaDB could not be started; $without" >&2
     return 1
   fi
