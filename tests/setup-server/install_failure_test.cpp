@@ -26,6 +26,7 @@ std::string TooLongFolder() {
 }
 
 TEST(ServerInstallFailure, AnInstallThatDidNotHappenEndsOnTheFailureText) {
+  REQUIRE_MARIADB();  // the walk passes the MySQL page
   const std::string kControls =
       "C:\\WINDOWS\\system32\\mswinsck.ocx、C:\\WINDOWS\\system32\\ntsvc.ocx、"
       "C:\\WINDOWS\\system32\\TABCTL32.OCX、C:\\WINDOWS\\system32\\MSCOMCTL.OCX";
@@ -99,6 +100,7 @@ TEST(ServerInstallFailure, AnInstallThatDidNotHappenEndsOnTheFailureText) {
 // The same install where everything went: no line of the look's, the
 // success page, and the program ends completed.
 TEST(ServerInstallFailure, AnInstallThatHappenedSaysNothingMore) {
+  REQUIRE_MARIADB();  // the walk passes the MySQL page
   InstallRun run;
   run.Install({});
   EXPECT_EQ(run.lines, ExpectedLines(false));
