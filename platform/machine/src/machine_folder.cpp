@@ -13,6 +13,10 @@ namespace fs = std::filesystem;
 
 fs::path MachineFolder() {
   if (const char* m = std::getenv("QUORVALE_MACHINE"); m && *m) return fs::path(m);
+  return DefaultMachineFolder();
+}
+
+fs::path DefaultMachineFolder() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "quorvale" / "machine";
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "quorvale" / "machine";
@@ -23,13 +27,20 @@ bool MachineFolderNamed() {
   return m && *m;
 }
 
-std::string ResetCommandOf(const fs::path& machine) {
-  const std::string folder = machine.string();
-  const bool plain = !folder.empty() && folder.find_first_of(" \t\"'$`\\!*?&;|<>()") == std::string::npos;
+std::string MachineToolCommand(const fs::path& machine, const std::string& command) {
+  const std::string tool = std::string(kMachineTool) + " ";
+  std::error_code ec, default_ec;
+  const fs::path folder = fs::weakly_canonical(machine, ec);
+  if (!ec && folder == fs::weakly_canonical(DefaultMachineFolder(), default_ec) && !default_ec)
+    return tool + command;
+  const std::string text = machine.string();
+  const bool plain = !text.empty() && text.find_first_of(" \t\"'$`\\!*?&;|<>()") == std::string::npos;
   std::string quoted = "'";
-  for (char c : folder) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return "quorvale-machine --machine " + (plain ? folder : quoted + "'") + " reset";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return tool + "--machine " + (plain ? text : quoted + "'") + " " + command;
 }
+
+std::string ResetCommandOf(const fs::path& machine) { return MachineToolCommand(machine, "reset"); }
 
 fs::path RegistryFileOf(const fs::path& machine) { return machine / "registry.reg"; }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "quorvale/core/bytes.h"
+#include "quorvale/machine/machine_folder.h"
 
 namespace quorvale {
 
@@ -51,9 +52,8 @@ MachineStateError::MachineStateError(PlainTag, const fs::path& file, const std::
     : std::runtime_error(OneLine(message)), file_(file) {}
 
 MachineStateError MachineStateError::NoMachine(const fs::path& folder) {
-  return Plain(folder / "machine.ini", folder.string() +
-                                           " holds no machine; make one with: quorvale-machine --machine " +
-                                           folder.string() + " create");
+  return Plain(folder / "machine.ini",
+               folder.string() + " holds no machine; make one with: " + MachineToolCommand(folder, "create"));
 }
 
 MachineStateError MachineStateError::Plain(const fs::path& file, const std::string& message) {

@@ -136,7 +136,7 @@ TEST_F(Folders, AMachineOfAnOlderBuildIsRefusedWithHowToRemakeIt) {
   EXPECT_EQ(Raised([&] { Machine m(folder); }),
             "machine file " + (folder / "machine.ini").string() +
                 ": made by an older build of Quorvale, whose files do not mark their end; remake the machine "
-                "with: quorvale-machine --machine " +
+                "with: build/tools/machine/quorvale-machine --machine " +
                 folder.string() + " reset");
   Machine::Reset(folder, {});
   EXPECT_NO_THROW(Machine(folder).Check());
@@ -146,7 +146,8 @@ TEST_F(Folders, ANamedFolderMustHoldAMachineOnlyTheDefaultIsMade) {
   const fs::path named = dir_ / "typo";
   ::setenv("QUORVALE_MACHINE", named.c_str(), 1);
   EXPECT_EQ(Raised([] { CurrentMachine(); }),
-            named.string() + " holds no machine; make one with: quorvale-machine --machine " +
+            named.string() +
+                " holds no machine; make one with: build/tools/machine/quorvale-machine --machine " +
                 named.string() + " create");
   EXPECT_FALSE(fs::exists(named));
   fs::create_directories(named);
