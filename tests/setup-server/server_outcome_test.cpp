@@ -61,6 +61,7 @@ TEST_F(ServerOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
     std::function<void(XClient&)> act;
     int code;
     std::function<std::string(testing::TempMachine&)> line;
+    bool relative = false;  // the machine folder given relative to the current folder
   };
   MachineShape xp;
   xp.edition = WindowsEdition::kWindowsXP;
@@ -120,12 +121,21 @@ TEST_F(ServerOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
        [](XClient&) {},
        0,
        fixed(std::string("Server: handed-over: ") + kUninstaller)},
+      // The uninstaller, which runs in its own folder, finds the same machine.
+      {"the payload's uninstaller, the machine named relative",
+       {},
+       [](testing::TempMachine& t) { Installed(t, FileBytes(SERVER_UNINSTALLER)); },
+       [](XClient&) {},
+       0,
+       fixed(std::string("Server: handed-over: ") + kUninstaller),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempMachine temp(c.shape);
     if (c.ready) c.ready(temp);
-    ProgramProcess server(SERVER_PROGRAM, {}, temp.Folder());
+    ProgramProcess server(SERVER_PROGRAM, {},
+                          c.relative ? std::filesystem::relative(temp.Folder()) : temp.Folder());
     ASSERT_TRUE(server.Started());
     c.act(x);
     ASSERT_TRUE(server.Wait()) << server.Said();

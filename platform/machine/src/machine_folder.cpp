@@ -84,7 +84,8 @@ fs::path HostPathOf(const fs::path& machine, const std::string& windows_path) {
 }
 
 bool TakeMachineArgument(std::vector<std::string>& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  bool taken = false;
+  for (std::size_t i = 0; i < args.size() && !taken; ++i) {
     std::string dir;
     std::size_t n = 0;
     if (args[i] == "--machine") {
@@ -100,10 +101,19 @@ bool TakeMachineArgument(std::vector<std::string>& args) {
     if (n) {
       ::setenv("QUORVALE_MACHINE", dir.c_str(), 1);
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + n));
-      return true;
+      taken = true;
     }
   }
-  return false;
+  // Whether from the argument or the environment: a relative folder is
+  // made absolute, as the file system reads it from here, so that it names
+  // the same machine from any current folder.
+  if (MachineFolderNamed() && MachineFolder().is_relative()) {
+    std::error_code ec, canonical_ec;
+    const fs::path absolute = fs::absolute(MachineFolder(), ec);
+    const fs::path canonical = fs::weakly_canonical(absolute, canonical_ec);
+    if (!ec) ::setenv("QUORVALE_MACHINE", (canonical_ec ? absolute : canonical).c_str(), 1);
+  }
+  return taken;
 }
 
 std::optional<std::string> WindowsPathOf(const fs::path& machine, const fs::path& host_path) {

@@ -48,7 +48,10 @@ std::optional<std::string> WindowsPathOf(const std::filesystem::path& machine,
 
 // Takes "--machine DIR" (or "--machine=DIR") out of a program's arguments
 // and sets QUORVALE_MACHINE to DIR. False when the arguments hold none;
-// raises std::invalid_argument for "--machine" without a folder.
+// raises std::invalid_argument for "--machine" without a folder. A relative
+// folder, given either way, is made absolute here, once at the program's
+// start: the programs it starts run in other folders and must find the
+// same machine.
 bool TakeMachineArgument(std::vector<std::string>& args);
 
 }  // namespace quorvale
