@@ -132,7 +132,8 @@ TEST_F(MachineToolTest, MessagesSayWhatHappened) {
       {{"--machine", file, "create"}, 1, "quorvale-machine: " + file + " is a file, not a folder\n"},
       {{"--machine", none, "show"},
        1,
-       "quorvale-machine: " + none + " holds no machine; make one with: quorvale-machine --machine " + none +
+       "quorvale-machine: " + none +
+           " holds no machine; make one with: build/tools/machine/quorvale-machine --machine " + none +
            " create\n"},
       {{"show", "--machine"},
        2,

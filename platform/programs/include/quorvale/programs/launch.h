@@ -41,6 +41,13 @@ bool WaitForPrograms(std::chrono::milliseconds timeout);
 // as processes. A program calls it before it ends. False after the bound.
 bool WaitForProgramsOnThreads(std::chrono::milliseconds timeout);
 
+// How a program's process ended, as the machine records it ("ended", once
+// its starter has reaped it): "exit code N", or "signal N" when a signal
+// ended it. A starter that ends first records nothing of it.
+std::string ProcessEndOf(int wait_status);
+// The exit code such a record names; nothing for a process a signal ended.
+std::optional<int> ExitCodeIn(const std::string& end);
+
 // For tests: the unpacker pauses this long on the machine's clock before
 // each member, as a slow disk or a large archive makes it (0, the start:
 // no pause).
