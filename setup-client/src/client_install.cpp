@@ -5,6 +5,7 @@
 #include "quorvale/setup/connection_settings.h"
 #include "quorvale/setup/install_check.h"
 #include "quorvale/setup/install_records.h"
+#include "quorvale/setup/own_sites.h"
 #include "quorvale/setup/panel_database.h"
 #include "quorvale/setup/payload_recipe.h"
 #include "quorvale/win32/vb_random.h"
@@ -21,6 +22,8 @@ const std::vector<ClientInstall::Step>& ClientInstall::Steps() {
       {.caption = "正在准备安装...", .bar = 50, .work = &S::ReadChoices},
       {.caption = "建立安装目录...", .line = "正在建立目标安装目录...", .bar = 200, .work = &S::MakeFolder},
       {.bar = 2800, .work = &S::Unpack},
+      // Only when an install into this folder was cut short: lines of its own.
+      {.work = &S::ReplaceLeftoverSites},
       {.bar = 3700, .work = &S::BuildPanelSite},
       {.bar = 4500, .work = &S::AttachPanelDatabase, .when = &S::WithSqlServer},
       {.caption = "正在设置站点数据库文件...",
@@ -52,6 +55,20 @@ void ClientInstall::MakeFolder() {
 }
 
 void ClientInstall::Unpack() { UnpackPayload(Page(), kControlEndPayload, Folder()); }
+
+void ClientInstall::ReplaceLeftoverSites() {
+  std::vector<OwnSite> sites;
+  // Sites that cannot be listed leave nothing to replace; the site step
+  // then meets IIS's trouble itself.
+  Resume([&] { sites = FindOwnSites(Folder()); });
+  SequenceErr().Clear();
+  for (const OwnSite& site : sites) {
+    Page().ShowStep("正在删除遗留的主控端站点...");
+    if (!site.account.empty()) DeleteSiteAccount(SequenceErr(), site.account);
+    DeleteWebSite(SequenceErr(), site.number);
+    Page().CheckStep("遗留的主控端站点删除失败...");
+  }
+}
 
 void ClientInstall::BuildPanelSite() {
   site_ = BuildSite(

@@ -4,6 +4,8 @@
 
 #include "quorvale/com/create_object.h"
 #include "quorvale/core/text.h"
+#include "quorvale/setup/directory_page.h"
+#include "quorvale/setup/own_sites.h"
 
 namespace quorvale::client {
 
@@ -51,19 +53,30 @@ void DomainPage::NextButtonClick() {
   ComPtr<IDispatch> w3svc;
   if (!Resume([&] { w3svc = GetObject("IIS://localhost/w3svc"); }))
     return InputError("无法打开W3SVC服务!", &Domain);
-  if (BindingTaken(w3svc.get(), ":80:" + LowerCase(text))) return InputError("域名已经被绑定!", nullptr);
+  if (BindingTaken(w3svc.get(), ":80:" + LowerCase(text), LeftoverSites()))
+    return InputError("域名已经被绑定!", nullptr);
   w3svc = ComPtr<IDispatch>();
   GoNext();
 }
 
-bool DomainPage::BindingTaken(IDispatch* w3svc, const std::string& binding) {
+std::set<std::string> DomainPage::LeftoverSites() {
+  std::vector<setup::OwnSite> own;
+  Resume([&] { own = setup::FindOwnSites(Program().Page<setup::DirectoryPage>().Folder()); });
+  std::set<std::string> numbers;
+  for (const auto& site : own) numbers.insert(site.number);
+  return numbers;
+}
+
+bool DomainPage::BindingTaken(IDispatch* w3svc, const std::string& binding,
+                              const std::set<std::string>& passed) {
   std::vector<Variant> sites;
   Resume([&] { sites = ForEachItem(w3svc); });
   for (const Variant& site : sites) {
     Variant bindings;
     // Only web sites count; a site whose list cannot be read is passed over.
     Resume([&] {
-      if (GetProperty(DispatchOf(site), "Class") == Variant("IIsWebServer"))
+      if (GetProperty(DispatchOf(site), "Class") == Variant("IIsWebServer") &&
+          !passed.count(GetProperty(DispatchOf(site), "Name").TextForm().value_or("")))
         bindings = GetProperty(DispatchOf(site), "ServerBindings");
     });
     const Variant::Array* list = bindings.AsArray();

@@ -43,6 +43,12 @@ bool MoveNext(Err& err, const Variant& recordset) {
   return err.Resume([&] { CallMethod(DispatchOf(recordset), "MoveNext"); });
 }
 
+std::optional<bool> HasRow(Err& err, IDispatch* connection, const std::string& query) {
+  Variant rs;
+  if (!Execute(err, connection, query, &rs)) return std::nullopt;
+  return !AtEnd(err, rs);
+}
+
 std::optional<long> WholeNumber(const Variant& value) {
   auto text = value.TextForm();
   if (!text || text->empty() || text->size() > 9 ||

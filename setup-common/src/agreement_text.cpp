@@ -1,16 +1,18 @@
+#include "quorvale/component/product.h"
 #include "quorvale/setup/agreement_page.h"
 
 namespace quorvale::setup {
 
-const char* const kAgreementText =
-    "Quorvale虚拟主机管理系统 最终用户许可协议\r\n"
+const char* const kAgreementText = QUORVALE_PRODUCT
+    " 最终用户许可协议\r\n"
     "\r\n"
     "请您在安装、复制或使用本软件之前仔细阅读本协议。安装、复制或使用本软件，即表示您同意接受本协议各项条款的"
     "约束。"
     "如果您不同意本协议的条款，请不要安装或使用本软件。\r\n"
     "\r\n"
     "一、许可的授予\r\n"
-    "本协议授予您在您所拥有或管理的服务器上安装和使用Quorvale虚拟主机管理系统（以下简称“本软件”）的非独占许可"
+    "本协议授予您在您所拥有或管理的服务器上安装和使用" QUORVALE_PRODUCT
+    "（以下简称“本软件”）的非独占许可"
     "。"
     "您可以为备份的目的复制本软件，但每一份副本都必须保留本软件所附的全部版权声明。\r\n"
     "\r\n"

@@ -147,16 +147,12 @@ void RepairDatabase(StepReporter& page, IDispatch* administrator, const ServerLo
   Err& err = page.SequenceErr();
   err.Clear();
   // A query that fails counts as no row; its error is reported with the attach.
-  Variant rs;
-  const bool listed =
-      Execute(err, administrator, DatabasePresentQuery(db.name), &rs) && !detail::AtEnd(err, rs);
-  if (listed) {
+  if (detail::HasRow(err, administrator, DatabasePresentQuery(db.name)).value_or(false)) {
     page.ListLine("网站数据库正常...");
     page.MoveBar(kRepair.tested_width);
   } else {
     Attach(page, kRepair, nullptr, admin, db, folder, found);
   }
-  rs = Variant();
   err.Clear();
 }
 

@@ -21,10 +21,9 @@ DirectoryPage::DirectoryPage(SetupProgram& program) : WizardPage(program, "Direc
   PlaceFrame(Image1, Frame1);
   PlaceButtons(&StepButton, NextButton, CancelButton);
   NextButton.SetCaption(t.next_caption);
-  PlaceHeader(Label2, "请选择安装位置", Label3, "选择Quorvale虚拟主机管理系统要安装的文件夹");
-  Label1.SetCaption(
-      "安装程序将安装 "
-      "Quorvale虚拟主机管理系统到下列文件夹，点击“浏览”并选择其他的文件夹。或单击“下一步”继续安装。");
+  PlaceHeader(Label2, "请选择安装位置", Label3, "选择" + Product() + "要安装的文件夹");
+  Label1.SetCaption("安装程序将安装 " + Product() +
+                    "到下列文件夹，点击“浏览”并选择其他的文件夹。或单击“下一步”继续安装。");
   Frame2.SetCaption("目标文件夹");
   ViewButton.SetCaption("浏览(&B)");
   Label4.SetCaption("所需空间：");
@@ -76,6 +75,16 @@ std::string DirectoryPage::GetDriveFreeSpace(const std::string& drive) {
   return FormatFreeSpace(FreeGigabytes(space));
 }
 
+std::size_t DirectoryPage::GetLongestName(const std::string& drive) {
+  w::DWORD longest = 0;
+  Resume([&] {
+    auto ansi = w::ToAnsi(drive);
+    if (!ansi || !w::GetVolumeInformationA(ansi->c_str(), nullptr, 0, nullptr, &longest, nullptr, nullptr, 0))
+      longest = 0;
+  });
+  return longest;
+}
+
 void DirectoryPage::OnLoad() {
   WizardPage::OnLoad();
   const std::string words = EndWordsOf(Program().Texts().end);
@@ -100,10 +109,11 @@ void DirectoryPage::ViewButtonClick() {
 void DirectoryPage::NextButtonClick() {
   const auto& rules = Program().Rules();
   if (rules.directory_refuses_empty && Directory.Text().empty()) {
-    return InputError("请选择Quorvale虚拟主机管理系统要安装的目标文件夹!", &Directory);
+    return InputError("请选择" + Product() + "要安装的目标文件夹!", &Directory);
   }
   ValueRule rule = kInstallFolderRule;
   if (const auto& inside = Program().Profile().longest_inside) rule.inside = inside(Program());
+  rule.longest_name = GetLongestName(FirstChars(Directory.Text(), 3));
   if (Refused(Directory, rule)) return;
   auto free = ReadNumber(WithoutGB(ZSpace.Caption()));
   if (!free || *free < rules.min_free_gb)

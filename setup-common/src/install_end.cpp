@@ -23,6 +23,8 @@ const char* UninstallKeyOf(InstallEnd end) { return NamesOf(end).uninstall_key; 
 
 const char* EndWordsOf(InstallEnd end) { return NamesOf(end).words; }
 
+std::string Product() { return QUORVALE_PRODUCT; }
+
 std::string ProductName(InstallEnd end) {
   return std::string(QUORVALE_PRODUCT QUORVALE_RELEASE " ") + EndWordsOf(end);
 }

@@ -2,29 +2,34 @@
 
 namespace quorvale::setup {
 
-const char* OutcomeWord(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::kCompleted: return "completed";
-    case Outcome::kCancelled: return "cancelled";
-    case Outcome::kRefused: return "refused";
-    case Outcome::kHandedOver: return "handed-over";
-    case Outcome::kFailed:
-    case Outcome::kNone: break;
-  }
-  return "failed";
+namespace {
+
+// Each outcome's word in the closing line and its exit code.
+struct OutcomeRow {
+  Outcome outcome;
+  const char* word;
+  int code;
+};
+constexpr OutcomeRow kOutcomes[] = {
+    {Outcome::kNone, "failed", kExitFailed},  // ended without saying why
+    {Outcome::kCompleted, "completed", kExitCompleted},
+    {Outcome::kFailed, "failed", kExitFailed},
+    {Outcome::kCancelled, "cancelled", kExitCancelled},
+    {Outcome::kRefused, "refused", kExitRefused},
+    {Outcome::kHandedOver, "handed-over", kExitCompleted},
+};
+
+const OutcomeRow& RowOf(Outcome outcome) {
+  for (const auto& row : kOutcomes)
+    if (row.outcome == outcome) return row;
+  return kOutcomes[0];
 }
 
-int ExitCodeOf(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::kCompleted:
-    case Outcome::kHandedOver: return kExitCompleted;
-    case Outcome::kRefused: return kExitRefused;
-    case Outcome::kCancelled: return kExitCancelled;
-    case Outcome::kFailed:
-    case Outcome::kNone: break;
-  }
-  return kExitFailed;
-}
+}  // namespace
+
+const char* OutcomeWord(Outcome outcome) { return RowOf(outcome).word; }
+
+int ExitCodeOf(Outcome outcome) { return RowOf(outcome).code; }
 
 std::string ClosingLine(const std::string& program, const ProgramOutcome& outcome) {
   std::string detail = outcome.outcome == Outcome::kNone ? "ended without saying why" : outcome.detail;

@@ -19,9 +19,9 @@ ProgramTexts TextsOf(InstallEnd end) {
 ProgramTexts ServerEndTexts() {
   ProgramTexts t = TextsOf(InstallEnd::kServer);
   t.icon = ui::Picture{"Server.ico"};
-  t.welcome_label5 =
-      "安装被控端程序之前请确认您已经安装该服务器上即将提供服务的相关程序，如：IIS、PHP、CGI、Serv-U、"
-      "Imail或WinWebMail、SQL Server、MySQL以及MySQL ODBC驱动等。";
+  t.welcome_label5 = "安装" + std::string(EndWordsOf(InstallEnd::kServer)) +
+                     "程序之前请确认您已经安装该服务器上即将提供服务的相关程序，如：IIS、PHP、CGI、Serv-U、"
+                     "Imail或WinWebMail、SQL Server、MySQL以及MySQL ODBC驱动等。";
   t.next_caption = "下一步(&I)";
   t.space_needed = "4.8MB";
   return t;

@@ -2,6 +2,7 @@
 // uninstall's removal of the database and its login.
 #include "quorvale/setup/ado_calls.h"
 #include "quorvale/setup/odbc_connection.h"
+#include "quorvale/setup/own_sites.h"
 #include "quorvale/setup/panel_database.h"
 #include "quorvale/setup/sql_statements.h"
 
@@ -44,18 +45,41 @@ ComPtr<IDispatch> OpenAdministrator(StepReporter& page, ServerLogin& admin, int 
 
 void RemoveDatabase(StepReporter& page, IDispatch* administrator, const PanelDatabase& db) {
   Err& err = page.SequenceErr();
-  page.ShowStep("正在结束访问数据库的进程...");
-  EndProcesses(err, administrator, db.name);
-  err.Clear();  // the ends are not reported
-  page.MoveBar(2000);
-  page.ShowStep("正在删除数据库...");
-  Execute(err, administrator, DropDatabaseStatement(db.name));
-  page.MoveBar(2000);
-  page.CheckStep("数据库删除失败...");
+  if (!db.name.empty()) {
+    page.ShowStep("正在结束访问数据库的进程...");
+    EndProcesses(err, administrator, db.name);
+    err.Clear();  // the ends are not reported
+    page.MoveBar(2000);
+    page.ShowStep("正在删除数据库...");
+    Execute(err, administrator, DropDatabaseStatement(db.name));
+    page.MoveBar(2000);
+    page.CheckStep("数据库删除失败...");
+  }
+  if (db.login.empty()) return page.MoveBar(2500);
   page.ShowStep("正在删除数据库帐号...");
   Execute(err, administrator, DropLoginStatement(db.login));
   page.MoveBar(2500);
   page.CheckStep("数据库帐号删除失败...");
+}
+
+std::string DatabaseWithFilesIn(Err& err, IDispatch* administrator, const std::string& folder) {
+  Variant rs;
+  if (!Execute(err, administrator, DatabasesQuery(), &rs)) return "";
+  while (!detail::AtEnd(err, rs)) {
+    const auto file = detail::FieldValue(err, rs, "filename").TextForm();
+    if (file && LiesInside(*file, folder + "\\Data"))
+      return detail::FieldValue(err, rs, "name").TextForm().value_or("");
+    if (!detail::MoveNext(err, rs)) break;
+  }
+  return "";
+}
+
+bool DatabaseListed(Err& err, IDispatch* administrator, const std::string& db) {
+  return detail::HasRow(err, administrator, DatabasePresentQuery(db)).value_or(true);
+}
+
+bool LoginListed(Err& err, IDispatch* administrator, const std::string& login) {
+  return detail::HasRow(err, administrator, LoginPresentQuery(login)).value_or(true);
 }
 
 }  // namespace quorvale::setup

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvale/machine/machine_folder.h"
 #include "quorvale/programs/launch.h"
 #include "quorvale/providers/registration.h"
 #include "quorvale/setup/program.h"
@@ -22,12 +23,26 @@ int Say(const ProgramProfile& profile, const ProgramOutcome& outcome, int code) 
   return code;
 }
 
+// A message as its box shows it: a command of the machine tool in it
+// begins a line of its own, so that the box breaks no command it has room
+// for.
+std::string BoxTextOf(const std::string& message) {
+  std::string shown = message;
+  const std::size_t at = shown.find(kMachineTool);
+  if (at == std::string::npos) return shown;
+  std::size_t end = at;  // the blanks before it go with the line's end
+  while (end > 0 && shown[end - 1] == ' ') --end;
+  if (end > 0) shown.replace(end, at - end, "\r\n");
+  return shown;
+}
+
 // What stopped the start: in a message box, as the user of a window may not
 // see stderr, then in the closing line.
 int ShowStartError(const ProgramProfile& profile, const std::string& message) {
+  const std::string shown = BoxTextOf(message);
   ui::FltkBackend backend;
   ui::Application app(backend);
-  app.RunEvent([&] { app.MsgBox(message, ui::MsgButtons::OK, ui::MsgIcon::Critical, profile.name); });
+  app.RunEvent([&] { app.MsgBox(shown, ui::MsgButtons::OK, ui::MsgIcon::Critical, profile.name); });
   return Say(profile, {Outcome::kFailed, message}, kExitFailed);
 }
 

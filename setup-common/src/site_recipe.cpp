@@ -133,7 +133,7 @@ class SiteBuilder {
     if (v_.present_line && SiteExists(err_, out_.number)) {
       out_.present = true;
       out_.account = SiteAccountOf(out_.number);
-      if (AccountExists()) {
+      if (SiteAccountExists(out_.account)) {
         r_.ListLine(v_.present_line);
       } else {
         RestoreAccount();
@@ -154,11 +154,6 @@ class SiteBuilder {
  private:
   void Begin(const SiteStep& step) { r_.ShowStep(step.caption); }
   void Statement(const std::function<void()>& f) { err_.Resume(f); }
-
-  bool AccountExists() {
-    Err look;
-    return look.Resume([&] { LateBound::Bind(AccountPath(out_.account)).Release(); });
-  }
 
   void DrawPassword() {
     if (v_.draws_password) Statement([&] { out_.password = SystemHelpers::GetLetter(32); });
@@ -336,6 +331,11 @@ std::string SiteAccountOf(const std::string& number) { return "IUSR_" + number; 
 bool SiteExists(Err& err, const std::string& number) {
   if (number.empty()) return false;
   return err.Resume([&] { LateBound::Bind(SitePath(number)).Release(); });
+}
+
+bool SiteAccountExists(const std::string& account) {
+  Err look;
+  return look.Resume([&] { LateBound::Bind(AccountPath(account)).Release(); });
 }
 
 void DeleteSiteAccount(Err& err, const std::string& account) {

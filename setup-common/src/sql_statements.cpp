@@ -43,6 +43,8 @@ std::string DatabasePresentQuery(const std::string& db) {
   return "select * from sysdatabases Where name = " + SqlText(db);
 }
 
+std::string DatabasesQuery() { return "select name, filename from sysdatabases"; }
+
 std::string LoginPresentQuery(const std::string& login) {
   return "Select * From sysxlogins Where name = " + SqlText(login);
 }

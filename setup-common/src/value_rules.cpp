@@ -1,5 +1,6 @@
 #include "quorvale/setup/value_rules.h"
 
+#include <cctype>
 #include <vector>
 
 #include "quorvale/core/codepage.h"
@@ -55,6 +56,24 @@ std::string Spaced(std::string_view characters) {
 
 bool Quote(char c) { return c == '"' || c == '\''; }
 
+// A ":" other than the one after a drive letter ("C:").
+bool StrayColon(std::string_view path) {
+  const bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+  return path.find(':', drive ? 2 : 0) != std::string_view::npos;
+}
+
+// A name of the path (between separators) longer than most bytes.
+bool NameLongerThan(std::string_view path, std::size_t most) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end - start > most) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::size_t AnsiLength(std::string_view text) {
@@ -77,6 +96,7 @@ std::optional<std::string> RefusalOf(std::string_view value, const ValueRule& ru
   const std::string_view refused = rule.refused;
   if (value.find_first_of(refused) != std::string_view::npos)
     return name + "中不能包含以下字符：" + Spaced(refused);
+  if (rule.windows_path && StrayColon(value)) return name + "中除盘符后面的“:”以外不能再有“:”!";
   if (value.empty()) return std::nullopt;
   if (value.front() == ' ' || value.back() == ' ') return name + "的开头和结尾不能是空格!";
   if (value.size() >= 2 && Quote(value.front()) && value.back() == value.front())
@@ -91,6 +111,9 @@ std::optional<std::string> RefusalOf(std::string_view value, const ValueRule& ru
   } else if (bytes > rule.longest) {
     return name + "太长,不能超过" + std::to_string(rule.longest) + "个字符(一个汉字按两个字符计)!";
   }
+  if (rule.windows_path && rule.longest_name && NameLongerThan(value, rule.longest_name))
+    return name + "中有文件夹名太长!这台机器的磁盘上一个文件夹名不能超过" +
+           std::to_string(rule.longest_name) + "个字节(一个汉字占三个字节),请选择较短的文件夹名!";
   return std::nullopt;
 }
 

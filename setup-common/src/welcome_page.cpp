@@ -58,7 +58,7 @@ void RefuseUnsupportedSystem(SetupProgram& program, const std::function<std::str
   std::string os;
   program.PageErr().Resume([&] { os = LowerCase(os_name()); });
   if (os != "windows 2000" && os != "windows server 2003") {
-    refuse("Quorvale虚拟主机管理系统不支持您当前所使用的操作系统版本!");
+    refuse(Product() + "不支持您当前所使用的操作系统版本!");
   }
   // The binding raises when IIS is missing; the object is released at once.
   // A machine whose state cannot be read is no missing IIS: the damaged

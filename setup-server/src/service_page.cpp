@@ -13,8 +13,9 @@ ServicePage::ServicePage(setup::SetupProgram& program) : WizardPage(program, "Se
   PlaceFrame(Image1, Frame1);
   PlaceButtons(&StepButton, NextButton, CancelButton);
   NextButton.SetCaption(program.Texts().next_caption);
-  PlaceHeader(Label2, "请选择您要安装的服务", Label3, "请选择Quorvale虚拟主机管理系统需要安装的服务");
-  Label1.SetCaption("请选择Quorvale虚拟主机管理系统被控端需要安装的服务：");
+  const std::string product = setup::Product();
+  PlaceHeader(Label2, "请选择您要安装的服务", Label3, "请选择" + product + "需要安装的服务");
+  Label1.SetCaption("请选择" + product + setup::EndWordsOf(setup::InstallEnd::kServer) + "需要安装的服务：");
   Place(Label1, kLabelLeft, 1320, 6585, 255);
 
   Label4.SetCaption("支持脚本：");

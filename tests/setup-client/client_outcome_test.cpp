@@ -32,6 +32,7 @@ TEST_F(ClientOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
     std::function<void(XClient&, ProgramProcess&)> act;
     int code;
     std::string line;
+    bool display = true;
   };
   testing::TempMachine* machine = nullptr;  // the case's, while it runs
   const Case cases[] = {
@@ -78,6 +79,10 @@ TEST_F(ClientOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
        1,
        "Client: failed: 安装失败，缺少：Web\\Data\\Quorvale.mdb（安装目录 C:\\Program "
        "Files\\Quorvale\\主控端）"},
+      {"no display", true, [](XClient&, ProgramProcess&) {}, 2,
+       "Client: failed: the wizard opens a window and needs a display: run it on a desktop, over ssh with X "
+       "forwarding (ssh -X), or in a VNC session",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +99,8 @@ TEST_F(ClientOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
         return true;
       });
     }
-    ProgramProcess client(CLIENT_PROGRAM, {}, temp.Folder());
+    ProgramProcess client(CLIENT_PROGRAM, {}, temp.Folder(),
+                          c.display ? std::vector<std::string>{} : std::vector<std::string>{"DISPLAY"});
     ASSERT_TRUE(client.Started());
     c.act(x, client);
     ASSERT_TRUE(client.Wait()) << client.Said();

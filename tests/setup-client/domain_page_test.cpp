@@ -96,6 +96,7 @@ TEST(DomainPageTest, OnlyAWebSitesBindingOnPort80WithoutAddressStopsIt) {
     const char* bindings;  // one a line
     const char* typed;
     bool taken;
+    const char* home = nullptr;  // the site's root's path
   };
   const Case cases[] = {
       {"default site on :80:, empty name", "1", ":80:", "", true},
@@ -106,12 +107,21 @@ TEST(DomainPageTest, OnlyAWebSitesBindingOnPort80WithoutAddressStopsIt) {
       {"bound to an address", "7", "10.0.0.1:80:panel.example.com", "panel.example.com", false},
       {"bound to another port", "7", ":8080:panel.example.com", "panel.example.com", false},
       {"name inside a longer one", "7", ":80:www.panel.example.com", "panel.example.com", false},
+      // Not what an install into the chosen folder left (its site's home is its Web).
+      {"a folder beside its Web", "7", ":80:panel.example.com", "panel.example.com", true,
+       "C:\\Program Files\\Quorvale\\主控端\\WebOld"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ClientRun run;
     if (std::string(c.site) != "1") run.BindSite("1", ":80:www.default.test");
     run.BindSite(c.site, c.bindings);
+    if (c.home)
+      Metabase(run.temp.machine()).Update([&](std::vector<MetabaseKey>& keys) {
+        keys.push_back(
+            {std::string("/LM/W3SVC/") + c.site + "/ROOT", "IIsWebVirtualDir", {{"Path", c.home}}});
+        return true;
+      });
     run.Start();
     auto& page = run.WalkToDomain();
     if (*c.typed) run.driver.Type(page.Domain, c.typed);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "hostile_values.h"
 #include "quorvale/setup/number_text.h"
 #include "test_program.h"
 
@@ -152,6 +153,38 @@ TEST(DirectoryPageTest, NextRefusesTooLittleSpaceForEachProgram) {
     } else {
       EXPECT_TRUE(w.driver.Messages().empty());
       EXPECT_EQ(w.driver.ShownForms(), std::vector<std::string>{"Install"});
+    }
+  }
+}
+
+// A folder the machine cannot hold, handed back by the browse dialog, is
+// refused at Next: a character Windows refuses in a name, a name longer
+// than the drive's file system keeps (255 bytes of UTF-8 here).
+TEST(DirectoryPageTest, NextRefusesAFolderTheMachineCannotHold) {
+  struct Case {
+    std::string browsed;
+    const char* refusal;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"D:\\a\"b", "安装目标文件夹路径中不能包含以下字符：& % ^ \" * ? < > |"},
+      {"D:\\" + Repeat("汉", 86),
+       "安装目标文件夹路径中有文件夹名太长!这台机器的磁盘上一个文件夹名不能超过255个字节(一个汉字占三个字节),"
+       "请选择较短的文件夹名!"},
+      {"D:\\" + Repeat("汉", 85), nullptr},
+  };
+  for (const auto& c : cases) {
+    MachineShape shape = FreeOnC(kSixteenGB);
+    shape.drives['D'] = kSixteenGB;
+    OnDirectory w(TestProfile(), shape);
+    w.driver.AnswerFolder(c.browsed);
+    w.driver.Click(w.page().ViewButton);
+    w.driver.Click(w.page().NextButton);
+    if (c.refusal) {
+      ASSERT_EQ(w.driver.Messages().size(), 1u) << c.browsed;
+      EXPECT_EQ(w.driver.Messages()[0].request.prompt, c.refusal);
+      EXPECT_EQ(w.driver.FocusName(), "Directory.Directory");
+    } else {
+      EXPECT_EQ(w.driver.ShownForms(), std::vector<std::string>{"Install"}) << c.browsed;
     }
   }
 }

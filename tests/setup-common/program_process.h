@@ -1,6 +1,8 @@
 // A built program run as a process of its own on a machine, as a person
 // starts it: its arguments, the machine in QUORVALE_MACHINE, its standard
-// error kept; then its exit code and the last line it said. Header-only.
+// error kept (and, for a start without a display, the environment
+// variables it starts without); then its exit code and the last line it
+// said. Header-only.
 #pragma once
 
 #include <fcntl.h>
@@ -9,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,7 +28,7 @@ namespace quorvale::setup::testing {
 class ProgramProcess {
  public:
   ProgramProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                 const std::filesystem::path& machine) {
+                 const std::filesystem::path& machine, const std::vector<std::string>& without = {}) {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
     err_ = pipe_fds[0];
@@ -33,6 +37,10 @@ class ProgramProcess {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       if (std::strncmp(*e, "QUORVALE_", 9) == 0) continue;
+      const std::string_view entry = *e;
+      if (std::any_of(without.begin(), without.end(),
+                      [&](const std::string& name) { return entry.substr(0, entry.find('=')) == name; }))
+        continue;
       env.emplace_back(*e);
       // A sanitized build's leak check keeps quiet about what it was told
       // to pass over, so the program's own line stays its last.

@@ -174,7 +174,7 @@ TEST(ProgressPage, ShowsWhatTheRecipesReport) {
 struct LaunchOnlyPresent {
   LaunchOnlyPresent() {
     win32::SetProgramLauncher([](const std::string& command, int) {
-      return command.rfind("notepad.exe ", 0) == 0 || FileExists(command);
+      return LaunchOutcome{command.rfind("notepad.exe ", 0) == 0 || FileExists(command), ""};
     });
   }
   ~LaunchOnlyPresent() { win32::SetProgramLauncher({}); }

@@ -17,6 +17,9 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 TEST(ValueRules, RefusesAtTheEdges) {
+  // The install folder on a drive whose names hold 255 bytes.
+  ValueRule folder255 = kInstallFolderRule;
+  folder255.longest_name = 255;
   struct Case {
     const char* name;
     const ValueRule& rule;
@@ -53,6 +56,18 @@ TEST(ValueRules, RefusesAtTheEdges) {
       {"a folder past it", kWinWebMailPathRule, "C:\\" + std::string(240, 'a'),
        "WinWebMail安装路径太长!安装到其中的文件的路径不能超过259个字符(一个汉字按两个字符计),"
        "所以它最多可以有242个字符,请选择较短的路径!"},
+      {"a name of 85 Chinese characters, 255 bytes", folder255, "D:\\" + Repeat("汉", 85) + "\\Quorvale",
+       nullptr},
+      {"a name of 86 Chinese characters, 258 bytes", folder255, "D:\\" + Repeat("汉", 86) + "\\Quorvale",
+       "安装目标文件夹路径中有文件夹名太长!这台机器的磁盘上一个文件夹名不能超过255个字节(一个汉字占三个字节),"
+       "请选择较短的文件夹名!"},
+      {"the last name too long", folder255, "D:\\Apps\\" + Repeat("汉", 86),
+       "安装目标文件夹路径中有文件夹名太长!"
+       "这台机器的磁盘上一个文件夹名不能超过255个字节(一个汉字占三个字节),请选择较短的文件夹名!"},
+      {"a name Windows refuses", folder255, "D:\\a|b",
+       "安装目标文件夹路径中不能包含以下字符：& % ^ \" * ? < > |"},
+      {"a colon after the drive letter", folder255, "D:\\Apps", nullptr},
+      {"a second colon", folder255, "D:\\Apps:x", "安装目标文件夹路径中除盘符后面的“:”以外不能再有“:”!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

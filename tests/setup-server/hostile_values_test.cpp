@@ -69,8 +69,8 @@ TEST(HostileValues, EachServerBoxRefusesWhatWouldCorruptWhereItsValueGoes) {
          run.driver.Click(run.Service().NextButton);
        },
        "错误",
-       {"安装目标文件夹路径", FolderTooLong("安装目标文件夹路径", 232), "&%",
-        "安装目标文件夹路径中不能包含以下字符：& % ^"},
+       {"安装目标文件夹路径", FolderTooLong("安装目标文件夹路径", 232), "&%\"",
+        "安装目标文件夹路径中不能包含以下字符：& % ^ \" * ? < > |"},
        {}},
       {"File", [&](ChainRun& run) { ToServUPage(run, scripts); }, "安装", Path("Serv-U帐户配置文件路径"), {}},
       {"PHPFile",
@@ -136,7 +136,7 @@ TEST(InstallFolderLength, TheServerEndsFolderAndItsLongestFileStayWithin259Bytes
   const Case cases[] = {
       {"232 bytes", "C:\\" + std::string(229, 'a'), true},
       {"233 bytes", "C:\\" + std::string(230, 'a'), false},
-      {"232 bytes in 118 characters", "C:\\" + Repeat("汉", 114) + "a", true},
+      {"232 bytes in 119 characters", "C:\\" + Repeat("汉", 57) + "\\" + Repeat("汉", 56) + "ab", true},
       {"233 bytes in 119 characters", "C:\\" + Repeat("汉", 114) + "ab", false},
   };
   for (const auto& c : cases) {

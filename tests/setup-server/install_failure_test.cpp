@@ -56,6 +56,7 @@ constexpr const char* kEntry =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvales";
 
 TEST(ServerInstallFailure, AnInstallThatDidNotHappenEndsOnTheFailureText) {
+  REQUIRE_MARIADB();  // the walk passes the MySQL page
   const std::string long_folder = TooLongFolder();
   std::unique_ptr<setup::testing::FullDrive> full;
   std::string skipped;
@@ -151,6 +152,7 @@ TEST(ServerInstallFailure, AnInstallThatDidNotHappenEndsOnTheFailureText) {
 // The same install where everything went: no line of the look's, the
 // success page, and the program ends completed.
 TEST(ServerInstallFailure, AnInstallThatHappenedSaysNothingMore) {
+  REQUIRE_MARIADB();  // the walk passes the MySQL page
   InstallRun run;
   run.Install({});
   EXPECT_EQ(run.lines, ExpectedLines(false));

@@ -62,6 +62,8 @@ TEST_F(ServerOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
     std::function<void(XClient&)> act;
     int code;
     std::function<std::string(testing::TempMachine&)> line;
+    const char* program = SERVER_PROGRAM;
+    bool relative = false;  // the machine folder given relative to the current folder
   };
   MachineShape xp;
   xp.edition = WindowsEdition::kWindowsXP;
@@ -112,7 +114,7 @@ TEST_F(ServerOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
                     "但它的卸载程序无法启动： ") +
                 kUninstaller +
                 " 安装程序现在退出。要重新安装，请先让这台机器回到没有安装被控端的状态，例如： "
-                "quorvale-machine --machine " +
+                "build/tools/machine/quorvale-machine --machine " +
                 t.Folder().string() + " reset";
        }},
       {"an earlier installation with the payload's uninstaller",
@@ -121,12 +123,30 @@ TEST_F(ServerOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
        [](XClient&) {},
        0,
        fixed(std::string("Server: handed-over: ") + kUninstaller)},
+      // Its start notes the program completed, then raises error 5.
+      {"an error no handler resumed past",
+       {},
+       {},
+       [](XClient&) {},
+       1,
+       fixed("Server: failed: Invalid procedure call or argument"),
+       UNHANDLED_ERROR_SERVER},
+      // The uninstaller, which runs in its own folder, finds the same machine.
+      {"the payload's uninstaller, the machine named relative",
+       {},
+       [](testing::TempMachine& t) { Installed(t, FileBytes(SERVER_UNINSTALLER)); },
+       [](XClient&) {},
+       0,
+       fixed(std::string("Server: handed-over: ") + kUninstaller),
+       SERVER_PROGRAM,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempMachine temp(c.shape);
     if (c.ready) c.ready(temp);
-    ProgramProcess server(SERVER_PROGRAM, {}, temp.Folder());
+    ProgramProcess server(c.program, {},
+                          c.relative ? std::filesystem::relative(temp.Folder()) : temp.Folder());
     ASSERT_TRUE(server.Started());
     c.act(x);
     ASSERT_TRUE(server.Wait()) << server.Said();
@@ -151,10 +171,15 @@ TEST_F(ServerOutcome, EachEndSaysHowItEndedAndExitsWithItsCode) {
 }
 
 // The box of a hand-over that cannot start, as the person sees it: its
-// title, its one button, and every line of its text inside it.
+// title, its one button, and every line of its text inside it; on the
+// default machine (under XDG_DATA_HOME) the command to run whole on a line.
 TEST_F(ServerOutcome, TheBoxOfAHandOverThatCannotStart) {
   if (IsSkipped() || HasFatalFailure()) return;
   testing::TempMachine temp;
+  quorvale::testing::TempFolder data{"quorvale-data"};
+  std::filesystem::create_directories(data.Path() / "quorvale");
+  std::filesystem::create_directory_symlink(temp.Folder(), data.Path() / "quorvale" / "machine");
+  ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
   RegisterProviders(temp.machine().Registry(), PROVIDERS_PATH);
   Installed(temp, "the text stand-in of older payloads");
   InstallLauncher();  // WinExec starts what the machine can run
@@ -187,6 +212,8 @@ TEST_F(ServerOutcome, TheBoxOfAHandOverThatCannotStart) {
   EXPECT_EQ(program.EndedWith().outcome, setup::Outcome::kFailed);
   const auto layout = ui::fltk::LayOutText(program.EndedWith().detail, 380, false, false);
   for (std::size_t i = 0; i < layout.lines.size(); ++i) EXPECT_LE(layout.widths[i], 380) << layout.lines[i];
+  EXPECT_EQ(layout.lines.back(), "build/tools/machine/quorvale-machine reset");
+  ::unsetenv("XDG_DATA_HOME");
 }
 
 // Complete after an install that did not happen, with the most it names:

@@ -196,6 +196,13 @@ struct PanelMachine : UninstallRun {
     return std::nullopt;
   }
   bool SiteThere(const std::string& number) { return Key("/LM/W3SVC/" + number).has_value(); }
+  // The numbers of the web sites.
+  Lines Sites() {
+    Lines numbers;
+    for (const auto& k : Metabase(temp.machine()).Load().value_or(std::vector<MetabaseKey>{}))
+      if (k.key_type == "IIsWebServer") numbers.push_back(k.location.substr(k.location.rfind('/') + 1));
+    return numbers;
+  }
   std::optional<UserAccount> Account(const std::string& name) {
     return LocalAccounts(temp.machine()).FindUser(name);
   }

@@ -194,6 +194,9 @@ const StopCase kStopCases[] = {
        std::filesystem::remove(m.temp.Host(m.In("Data\\Quorvale.ldf")));
      },
      "主控端数据库文件被移动或删除，无法进行修复操作！", ui::MsgIcon::None, ""},
+    {"half of a data-file pair",
+     [](PanelMachine& m) { std::filesystem::remove(m.temp.Host(m.In("Data\\Panel.ldf"))); },
+     "主控端数据库文件被移动或删除，无法进行修复操作！", ui::MsgIcon::None, ""},
     // What cannot be read stops the repair too.
     {"a record that cannot be read",
      [](PanelMachine& m) { m.temp.Write(m.In("Uninstall.ini"), "[Uninstall]\r\nDataType=\xFF\r\n"); },

@@ -1,7 +1,7 @@
-// Uninstall started headless on a fresh machine whose registry names the
-// platform's automation objects, with WinExec running the machine's
-// programs; the control end's install folder made, as the program finds it
-// there.
+// Uninstall started headless on a fresh machine (or a copy of one) whose
+// registry names the platform's automation objects, with WinExec running
+// the machine's programs; the control end's install folder made, as the
+// program finds it there.
 #pragma once
 
 #include <fstream>
@@ -26,7 +26,9 @@ namespace quorvale::uninstall::testing {
 inline constexpr const char* kInstallFolder = "C:\\Program Files\\Quorvale\\主控端";
 
 struct UninstallRun {
-  explicit UninstallRun(const MachineShape& shape = {}) : temp(shape) {
+  // On a fresh machine, or on a copy of the machine in copy_of.
+  explicit UninstallRun(const MachineShape& shape = {}, const std::filesystem::path& copy_of = {})
+      : temp(shape, copy_of) {
     RegisterProviders(temp.machine().Registry(), PROVIDERS_PATH);
     InstallLauncher();
     std::filesystem::create_directories(temp.Host(kInstallFolder));

@@ -16,8 +16,17 @@ using testing::PanelMachine;
 
 const Lines kComponentsAndEntry = {"正在卸载组件...", "正在更新注册表..."};
 const std::vector<int> kComponentWidths = {3000, 3500, 4000, 4500, 5000, 5500, 6000, 6765};
+// Everything of a SQL Server control end found and removed.
+const Lines kWholeList =
+    Join<std::string>({{"正在准备卸载主控端程序...", "正在准备删除主控端站点...", "正在删除网站独立帐户...",
+                        "正在删除主控端站点...", "正在准备删除数据库...", "正在结束访问数据库的进程...",
+                        "正在删除数据库...", "正在删除数据库帐号..."},
+                       kComponentsAndEntry});
+const std::vector<int> kWholeWidths =
+    Join<int>({{15, 100, 200, 300, 500, 1000, 1200, 1500, 1800, 2000, 2500}, kComponentWidths});
 
 void StopSqlServer(PanelMachine& m) { testing::StopSqlServer(m.temp); }
+void RemoveRecord(PanelMachine& m) { std::filesystem::remove(m.temp.Host(m.In("Uninstall.ini"))); }
 
 struct Case {
   const char* name;
@@ -27,28 +36,53 @@ struct Case {
   std::vector<int> widths;
   // What is left afterwards of what the install made.
   bool site_left, account_left, database_left;
+  bool uninstalled = true;  // else Complete shows the failure and the folder stays
 };
 
 const Case kCases[] = {
-    {"SQL Server",
+    {"SQL Server", {}, nullptr, kWholeList, kWholeWidths, false, false, false},
+    {"without a record: found where they lie",
      {},
-     nullptr,
-     Join<std::string>({{"正在准备卸载主控端程序...", "正在准备删除主控端站点...", "正在删除网站独立帐户...",
-                         "正在删除主控端站点...", "正在准备删除数据库...", "正在结束访问数据库的进程...",
-                         "正在删除数据库...", "正在删除数据库帐号..."},
-                        kComponentsAndEntry}),
-     Join<int>({{15, 100, 200, 300, 500, 1000, 1200, 1500, 1800, 2000, 2500}, kComponentWidths}),
+     RemoveRecord,
+     kWholeList,
+     kWholeWidths,
      false,
      false,
      false},
-    {"without a record",
+    {"without a record, the account another site's too",
      {},
-     [](PanelMachine& m) { std::filesystem::remove(m.temp.Host(m.In("Uninstall.ini"))); },
-     Join<std::string>({{"正在准备卸载主控端程序..."}, kComponentsAndEntry}),
-     Join<int>({{15, 100, 200, 300, 1000, 2500}, kComponentWidths}),
+     [](PanelMachine& m) {  // a site outside the install folder runs as the panel's account
+       RemoveRecord(m);
+       Metabase(m.temp.machine()).Update([&](std::vector<MetabaseKey>& keys) {
+         keys.push_back({"/LM/W3SVC/77", "IIsWebServer", {{"AnonymousUserName", m.site.account}}});
+         keys.push_back(
+             {"/LM/W3SVC/77/ROOT", "IIsWebVirtualDir", {{"Path", "C:\\Program Files\\Quorvale\\Web"}}});
+         return true;
+       });
+     },
+     Join<std::string>({{"正在准备卸载主控端程序...", "正在准备删除主控端站点...", "正在删除主控端站点...",
+                         "正在准备删除数据库...", "正在结束访问数据库的进程...", "正在删除数据库...",
+                         "正在删除数据库帐号..."},
+                        kComponentsAndEntry}),
+     Join<int>({{15, 100, 200, 300, 1000, 1200, 1500, 1800, 2000, 2500}, kComponentWidths}),
+     false,
      true,
+     false},
+    {"without a record, no server reachable",
+     {},
+     [](PanelMachine& m) {
+       RemoveRecord(m);
+       StopSqlServer(m);
+     },
+     Join<std::string>({{"正在准备卸载主控端程序...", "正在准备删除主控端站点...", "正在删除网站独立帐户...",
+                         "正在删除主控端站点..."},
+                        kComponentsAndEntry,
+                        {"卸载未完成，未能找到：数据库（无法连接SQL Server）..."}}),
+     Join<int>({{15, 100, 200, 300, 500, 1000, 2500}, kComponentWidths}),
+     false,
+     false,
      true,
-     true},
+     false},
     {"a site already gone",
      {},
      [](PanelMachine& m) {
@@ -77,11 +111,13 @@ const Case kCases[] = {
      StopSqlServer,
      Join<std::string>({{"正在准备卸载主控端程序...", "正在准备删除主控端站点...", "正在删除网站独立帐户...",
                          "正在删除主控端站点...", "正在准备删除数据库..."},
-                        kComponentsAndEntry}),
+                        kComponentsAndEntry,
+                        {"卸载未完成，未能删除：数据库 Panel、数据库帐号 PanelUser..."}}),
      Join<int>({{15, 100, 200, 300, 500, 1000, 1200, 1500, 1800, 2500}, kComponentWidths}),
      false,
      false,
-     true},
+     true,
+     false},
     {"a login already gone",
      {},
      [](PanelMachine& m) {
@@ -105,12 +141,10 @@ const Case kCases[] = {
        ini.INIFileName = m.In("Uninstall.ini");
        ini.DelIniKey("Uninstall", "SiteNum");
      },
-     Join<std::string>({{"正在准备卸载主控端程序...", "正在准备删除数据库...", "正在结束访问数据库的进程...",
-                         "正在删除数据库...", "正在删除数据库帐号..."},
-                        kComponentsAndEntry}),
-     Join<int>({{15, 100, 200, 300, 1000, 1200, 1500, 1800, 2000, 2500}, kComponentWidths}),
-     true,
-     true,
+     kWholeList,
+     kWholeWidths,
+     false,
+     false,
      false},
 };
 
@@ -120,13 +154,16 @@ TEST(Uninstall, RemovesWhatTheRecordNamesThenTheComponentsAndTheEntry) {
     PanelMachine m;
     m.Install(c.panel);
     if (c.arrange) c.arrange(m);
+    const auto sites = m.Sites();
     m.Run("-delete");
 
     EXPECT_EQ(m.List(), c.list);
     EXPECT_EQ(m.widths, c.widths);
     EXPECT_EQ(m.driver.ShownForms(), Lines{"Complete"});
     EXPECT_EQ(m.running().StateCaption.Caption(), "正在更新注册表...");
-    EXPECT_EQ(m.complete().Label1.Caption(), "恭喜，软件卸载成功！");
+    EXPECT_EQ(m.complete().Label1.Caption(), c.uninstalled ? "恭喜，软件卸载成功！" : "卸载失败！");
+    // No site but the control end's goes.
+    for (const auto& number : sites) EXPECT_TRUE(number == m.site.number || m.SiteThere(number)) << number;
     EXPECT_EQ(m.SiteThere(m.site.number), c.site_left);
     EXPECT_EQ(m.Account(m.site.account).has_value(), c.account_left);
     auto catalogue = m.Catalogue();
@@ -147,6 +184,11 @@ TEST(Uninstall, RemovesWhatTheRecordNamesThenTheComponentsAndTheEntry) {
     ASSERT_TRUE(w3svc);
     EXPECT_EQ(w3svc->state, "running");
     EXPECT_TRUE(m.temp.Exists(m.In("Web\\Inc\\Conn.asp")));
+    // Leaving: no batch removes the folder while something is left.
+    m.driver.Click(m.complete().CompleteButton);
+    EXPECT_EQ(m.program->EndedWith().outcome,
+              c.uninstalled ? setup::Outcome::kCompleted : setup::Outcome::kFailed);
+    EXPECT_EQ(m.BatchesStarted().size(), c.uninstalled ? 1u : 0u);
   }
 }
 

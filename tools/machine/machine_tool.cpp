@@ -33,8 +33,10 @@ const char kUsage[] =
     "                                   imail or winwebmail\n"
     "  remove PROGRAM             removes it (SQL Server: the databases' files stay)\n"
     "  set-free DRIVE SIZE|real   sets the free space a drive reports\n"
-    "  show [all|system|files|registry|services|access|programs|holds|iis|accounts|shortcuts]\n"
-    "      prints what the machine holds (all by default)\n"
+    "  show [all|system|files|registry|services|access|programs|holds|iis|accounts|sqlserver|\n"
+    "       shortcuts]\n"
+    "      prints what the machine holds (all by default); sqlserver: SQL Server's databases with\n"
+    "      their files, and its logins with the database users each one is\n"
     "  uninstall [-modify|-delete]   starts the installed control end's Uninstall.exe as Windows'\n"
     "      list of installed programs does (-modify: repair, -delete: uninstall, neither: it asks)\n"
     "      and waits for it to end\n"
@@ -307,9 +309,15 @@ void ShowPrograms(Machine& m, std::ostream& out) {
   auto started = m.StartedPrograms();
   if (started.empty()) out << "  (none)\n";
   int n = 0;
-  for (const auto& s : started)
+  for (const auto& s : started) {
+    // A file that is there but did not run says why; NOT FOUND is for a
+    // command line that names no file.
+    const std::string outcome = s.launched          ? ""
+                                : s.refusal.empty() ? ", NOT FOUND"
+                                                    : ", NOT RUN (" + s.refusal + ")";
     out << "  " << ++n << ". " << (s.show == 0 ? "hidden" : "shown (" + std::to_string(s.show) + ")")
-        << (s.launched ? "" : ", NOT FOUND") << ": " << s.command_line << "\n";
+        << outcome << ": " << s.command_line << "\n";
+  }
   auto events = m.ProgramEvents();
   if (!events.empty()) out << "What they did\n";
   for (const auto& e : events) {
@@ -330,9 +338,11 @@ void ShowHolds(Machine& m, std::ostream& out) {
 int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const std::string what = args.empty() ? "all" : args[0];
   const std::pair<const char*, void (*)(Machine&, std::ostream&)> parts[] = {
-      {"system", ShowSystem},      {"files", ShowFiles},   {"registry", ShowRegistry},
-      {"services", ShowServices},  {"access", ShowAccess}, {"programs", ShowPrograms},
-      {"holds", ShowHolds},        {"iis", ShowIis},       {"accounts", ShowAccounts},
+      {"system", ShowSystem},      {"files", ShowFiles},
+      {"registry", ShowRegistry},  {"services", ShowServices},
+      {"access", ShowAccess},      {"programs", ShowPrograms},
+      {"holds", ShowHolds},        {"iis", ShowIis},
+      {"accounts", ShowAccounts},  {"sqlserver", ShowSqlServer},
       {"shortcuts", ShowShortcuts}};
   if (args.size() > 1) return Usage(err, "show takes one part");
   if (what != "all" &&

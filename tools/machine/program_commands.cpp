@@ -7,6 +7,7 @@
 #include "quorvale/machine/machine_folder.h"
 #include "quorvale/programs/launch.h"
 #include "quorvale/programs/machine_program_host.h"
+#include "quorvale/setup/install_end.h"
 #include "quorvale/sqlserver/catalogue.h"
 #include "quorvale/win32/kernel.h"
 
@@ -16,10 +17,6 @@ namespace fs = std::filesystem;
 using hosting::HostingProgram;
 
 namespace {
-
-// Where Windows' list of installed programs finds the control end.
-const char kControlEndEntry[] =
-    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvalec";
 
 std::string ProgramNames() {
   std::string names;
@@ -109,24 +106,38 @@ int Uninstall(const std::vector<std::string>& args, std::ostream& out) {
   // As Windows' list of installed programs starts it: Change with
   // ModifyPath, Remove with UninstallString; without a switch, the program
   // alone, which then asks (as the control end's setup starts it).
+  const std::string key = setup::kControlEndUninstallKey;
   const auto value = machine->Registry().GetValue(
-      kControlEndEntry, SameText(mode, "-modify") ? "ModifyPath" : "UninstallString");
+      "HKEY_LOCAL_MACHINE\\" + key, SameText(mode, "-modify") ? "ModifyPath" : "UninstallString");
   std::string command = value ? Cp936ToUtf8(value->AsText()) : "";
   if (command.empty())
-    throw std::runtime_error(
-        "the control end is not installed on this machine (it has no uninstall entry Quorvalec): "
-        "install it with Client (tools/wizard Client)");
+    throw std::runtime_error("the control end is not installed on this machine (it has no uninstall entry " +
+                             key.substr(key.rfind('\\') + 1) +
+                             "): install it with Client (tools/wizard Client)");
   if (mode.empty()) command = command.substr(0, command.find(" -delete"));
   InstallLauncher();
-  if (!ResolveCommand(CurrentProgramHost(), command))
+  const auto program = ResolveCommand(CurrentProgramHost(), command);
+  if (!program)
     throw std::runtime_error("the control end's uninstall entry names " + command +
                              ", and that program is not on the machine");
   out << "Starting " << command << " and waiting for it to end" << std::endl;
+  const std::size_t recorded = machine->ProgramEvents().size();
   const std::string ansi = Utf8ToCp936(command).value_or(command);
   if (win32::WinExec(ansi.c_str(), 1) <= 31) throw std::runtime_error(command + " could not be started");
   WaitForPrograms();
-  out << "It has ended\n";
-  return 0;
+  // The program's own exit code is the tool's, as the machine recorded its
+  // end (a program that runs on no process of its own ends with 0).
+  const auto events = machine->ProgramEvents();
+  std::string end = ProcessEndOf(0);
+  for (std::size_t i = recorded; i < events.size(); ++i)
+    if (events[i].what == "ended" && events[i].path == program->program) {
+      end = events[i].detail;
+      break;
+    }
+  const auto code = ExitCodeIn(end);
+  if (!code) throw std::runtime_error(command + " was ended by " + end);
+  out << "It has ended with " << end << "\n";
+  return *code;
 }
 
 void ShowHosting(Machine& m, std::ostream& out) {

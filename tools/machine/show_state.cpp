@@ -7,6 +7,7 @@
 #include "quorvale/machine/metabase.h"
 #include "quorvale/machine/state_file.h"
 #include "quorvale/providers/shell_link.h"
+#include "quorvale/sqlserver/catalogue.h"
 
 namespace quorvale::tool {
 
@@ -19,6 +20,13 @@ std::string OneLine(const std::string& value) {
   std::string out = value;
   for (std::size_t at = 0; (at = out.find('\n', at)) != std::string::npos; at += 3) out.replace(at, 1, " | ");
   return out;
+}
+
+// A database user's roles as " (db_owner, ...)"; nothing without roles.
+std::string RolesOf(const sqlserver::DatabaseUser& user) {
+  std::string roles;
+  for (const auto& r : user.roles) roles += (roles.empty() ? " (" : ", ") + r;
+  return roles.empty() ? roles : roles + ")";
 }
 
 std::string Show(std::uint32_t show_command) {
@@ -66,6 +74,29 @@ void ShowAccounts(Machine& m, std::ostream& out) {
     out << "  " << g.name << ":";
     for (const auto& member : g.members) out << " " << member;
     out << "\n";
+  }
+}
+
+void ShowSqlServer(Machine& m, std::ostream& out) {
+  out << "SQL Server (" << sqlserver::CatalogueFile(m).lexically_relative(m.Folder()).generic_string()
+      << ")\n";
+  const auto catalogue = sqlserver::LoadCatalogue(m);
+  if (!catalogue) {
+    out << "  no SQL Server\n";
+    return;
+  }
+  out << "Databases (name, data file, log file)\n";
+  if (catalogue->databases.empty()) out << "  (none)\n";
+  for (const auto& db : catalogue->databases)
+    out << "  " << db.name << "  " << db.mdf << "  " << db.ldf << "\n";
+  out << "Logins (name, default database, sysadmin; the database users each one is)\n";
+  if (catalogue->logins.empty()) out << "  (none)\n";
+  for (const auto& login : catalogue->logins) {
+    out << "  " << login.name << "  " << login.default_database << (login.sysadmin ? "  sysadmin" : "")
+        << "\n";
+    for (const auto& db : catalogue->databases)
+      for (const auto& u : db.users)
+        if (u.login_sid == login.sid) out << "    " << db.name << ": " << u.name << RolesOf(u) << "\n";
   }
 }
 

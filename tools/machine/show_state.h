@@ -1,5 +1,6 @@
 // The parts of "show" that print the IIS metabase, the local accounts and
-// groups, and the shortcuts (.lnk) on the machine's drives.
+// groups, SQL Server's databases and logins, and the shortcuts (.lnk) on the
+// machine's drives.
 #pragma once
 
 #include <ostream>
@@ -10,6 +11,7 @@ namespace quorvale::tool {
 
 void ShowIis(Machine& m, std::ostream& out);
 void ShowAccounts(Machine& m, std::ostream& out);
+void ShowSqlServer(Machine& m, std::ostream& out);
 void ShowShortcuts(Machine& m, std::ostream& out);
 
 }  // namespace quorvale::tool

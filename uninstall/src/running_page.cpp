@@ -49,11 +49,11 @@ void RunningPage::OnLoad() {
             std::string("the confirmation \"") + (modify ? "修复" : "卸载") + "\" answered Cancel");
   if (modify) {
     TypeTitle.SetCaption("正在修复");
-    TypeInfo.SetCaption("正在将Quorvale虚拟主机管理系统修复到原始状态。");
+    TypeInfo.SetCaption("正在将" + setup::Product() + "修复到原始状态。");
     StateCaption.SetCaption("正在准备修复...");
   } else if (welcome.UninstallChosen()) {
     TypeTitle.SetCaption("正在卸载");
-    TypeInfo.SetCaption("正在将Quorvale虚拟主机管理系统从您的电脑中卸载。");
+    TypeInfo.SetCaption("正在将" + setup::Product() + "从您的电脑中卸载。");
     StateCaption.SetCaption("正在准备卸载...");
   } else {
     EndWith(setup::Outcome::kCancelled, "no mode chosen");

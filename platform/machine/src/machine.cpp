@@ -63,13 +63,7 @@ Machine::Machine(fs::path folder, const MachineInfo&)
       access_(folder_ / "access.txt", 3,
               "path\tprincipal\tright (R read, W write, C change, F full control)"),
       services_(folder_ / "services.txt", 5, "name\tstate\tstart type\tdisplay name\tprogram", CheckService),
-      started_(folder_ / "started-programs.txt", 3, "show state\toutcome\tcommand line",
-               [](const Record& r) {
-                 if (!IsDecimal(r[0], 5)) return "has a show state that is no number: " + r[0];
-                 if (r[1] != "started" && r[1] != "not found")
-                   return "has an outcome other than started: " + r[1];
-                 return std::string();
-               }),
+      started_(folder_ / "started-programs.txt", 3, "show state\toutcome\tcommand line", CheckStartedProgram),
       events_(folder_ / "program-events.txt", 4, "program\twhat it did\tpath\tdetail") {}
 
 bool Machine::Exists(const fs::path& folder) {

@@ -1,5 +1,7 @@
 // Windows paths on the machine's drives: case-insensitive lookup, 8.3 names,
 // attributes, and the records that follow a file when it moves or goes.
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -140,6 +142,16 @@ ResolvedPath Machine::Resolve(const std::string& windows_path) const {
     r.is_directory = fs::is_directory(r.host);
   }
   return r;
+}
+
+std::optional<std::size_t> Machine::LongestName(char drive) const {
+  const fs::path root = DrivesFolder() / std::string(1, UpperChar(drive));
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return std::nullopt;
+  // The drive is a folder of the host: its file system sets the limit.
+  const long most = ::pathconf(root.c_str(), _PC_NAME_MAX);
+  if (most <= 0) return std::nullopt;
+  return static_cast<std::size_t>(most);
 }
 
 void Machine::AssignShortNames(const fs::path& dir_host, const std::string& dir_long) const {

@@ -13,6 +13,10 @@ namespace fs = std::filesystem;
 
 fs::path MachineFolder() {
   if (const char* m = std::getenv("QUORVALE_MACHINE"); m && *m) return fs::path(m);
+  return DefaultMachineFolder();
+}
+
+fs::path DefaultMachineFolder() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "quorvale" / "machine";
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "quorvale" / "machine";
@@ -23,13 +27,20 @@ bool MachineFolderNamed() {
   return m && *m;
 }
 
-std::string ResetCommandOf(const fs::path& machine) {
-  const std::string folder = machine.string();
-  const bool plain = !folder.empty() && folder.find_first_of(" \t\"'$`\\!*?&;|<>()") == std::string::npos;
+std::string MachineToolCommand(const fs::path& machine, const std::string& command) {
+  const std::string tool = std::string(kMachineTool) + " ";
+  std::error_code ec, default_ec;
+  const fs::path folder = fs::weakly_canonical(machine, ec);
+  if (!ec && folder == fs::weakly_canonical(DefaultMachineFolder(), default_ec) && !default_ec)
+    return tool + command;
+  const std::string text = machine.string();
+  const bool plain = !text.empty() && text.find_first_of(" \t\"'$`\\!*?&;|<>()") == std::string::npos;
   std::string quoted = "'";
-  for (char c : folder) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return "quorvale-machine --machine " + (plain ? folder : quoted + "'") + " reset";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return tool + "--machine " + (plain ? text : quoted + "'") + " " + command;
 }
+
+std::string ResetCommandOf(const fs::path& machine) { return MachineToolCommand(machine, "reset"); }
 
 fs::path RegistryFileOf(const fs::path& machine) { return machine / "registry.reg"; }
 
@@ -73,7 +84,8 @@ fs::path HostPathOf(const fs::path& machine, const std::string& windows_path) {
 }
 
 bool TakeMachineArgument(std::vector<std::string>& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  bool taken = false;
+  for (std::size_t i = 0; i < args.size() && !taken; ++i) {
     std::string dir;
     std::size_t n = 0;
     if (args[i] == "--machine") {
@@ -89,10 +101,19 @@ bool TakeMachineArgument(std::vector<std::string>& args) {
     if (n) {
       ::setenv("QUORVALE_MACHINE", dir.c_str(), 1);
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + n));
-      return true;
+      taken = true;
     }
   }
-  return false;
+  // Whether from the argument or the environment: a relative folder is
+  // made absolute, as the file system reads it from here, so that it names
+  // the same machine from any current folder.
+  if (MachineFolderNamed() && MachineFolder().is_relative()) {
+    std::error_code ec, canonical_ec;
+    const fs::path absolute = fs::absolute(MachineFolder(), ec);
+    const fs::path canonical = fs::weakly_canonical(absolute, canonical_ec);
+    if (!ec) ::setenv("QUORVALE_MACHINE", (canonical_ec ? absolute : canonical).c_str(), 1);
+  }
+  return taken;
 }
 
 std::optional<std::string> WindowsPathOf(const fs::path& machine, const fs::path& host_path) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <string_view>
 #include <utility>
 
 #include "quorvale/machine/machine.h"
+#include "quorvale/machine/state_file.h"
 #include "record_checks.h"
 
 namespace quorvale {
@@ -47,6 +49,35 @@ std::string CheckService(const Record& r) {
 }
 
 ServiceRecord ServiceOf(const Record& r) { return {r[0], r[3], r[4], r[2], r[1]}; }
+
+namespace {
+
+// The outcome of a file that is there but did not run: this, then why.
+constexpr std::string_view kNotRun = "not run: ";
+
+bool NotRun(const std::string& outcome) {
+  return outcome.size() > kNotRun.size() && outcome.compare(0, kNotRun.size(), kNotRun) == 0;
+}
+
+}  // namespace
+
+std::string CheckStartedProgram(const Record& r) {
+  if (!IsDecimal(r[0], 5)) return "has a show state that is no number: " + r[0];
+  if (r[1] != "started" && r[1] != "not found" && !NotRun(r[1]))
+    return "has an outcome other than started, not found or not run: " + r[1];
+  return "";
+}
+
+StartedProgram StartedProgramOf(const Record& r) {
+  return {r[2], std::stoi(r[0]), r[1] == "started", NotRun(r[1]) ? r[1].substr(kNotRun.size()) : ""};
+}
+
+Record RecordOf(const StartedProgram& start) {
+  const std::string outcome = start.launched          ? "started"
+                              : start.refusal.empty() ? "not found"
+                                                      : std::string(kNotRun) + start.refusal;
+  return {std::to_string(start.show), outcome, start.command_line};
+}
 
 std::vector<ServiceRecord> ParseServices(const std::string& text, const std::filesystem::path& file) {
   std::vector<ServiceRecord> out;
@@ -187,15 +218,14 @@ std::optional<ServiceRecord> Machine::FindService(const std::string& name) const
 
 void Machine::RecordStart(const StartedProgram& start) const {
   started_.Update([&](std::vector<Record>& records) {
-    records.push_back(
-        {std::to_string(start.show), start.launched ? "started" : "not found", start.command_line});
+    records.push_back(RecordOf(start));
     return true;
   });
 }
 
 std::vector<StartedProgram> Machine::StartedPrograms() const {
   std::vector<StartedProgram> out;
-  for (const auto& r : started_.Load()) out.push_back({r[2], std::stoi(r[0]), r[1] == "started"});
+  for (const auto& r : started_.Load()) out.push_back(StartedProgramOf(r));
   return out;
 }
 

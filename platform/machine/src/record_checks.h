@@ -13,4 +13,10 @@ namespace quorvale {
 std::string CheckService(const Record& r);
 ServiceRecord ServiceOf(const Record& r);
 
+// started-programs.txt: SHOW STATE, OUTCOME (started; not found; or "not
+// run: " and why the file it names did not run), COMMAND LINE.
+std::string CheckStartedProgram(const Record& r);
+StartedProgram StartedProgramOf(const Record& r);
+Record RecordOf(const StartedProgram& start);
+
 }  // namespace quorvale

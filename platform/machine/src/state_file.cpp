@@ -1,6 +1,7 @@
 #include "quorvale/machine/state_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "quorvale/core/bytes.h"
+#include "quorvale/machine/machine_folder.h"
 
 namespace quorvale {
 
@@ -50,9 +52,8 @@ MachineStateError::MachineStateError(PlainTag, const fs::path& file, const std::
     : std::runtime_error(OneLine(message)), file_(file) {}
 
 MachineStateError MachineStateError::NoMachine(const fs::path& folder) {
-  return Plain(folder / "machine.ini", folder.string() +
-                                           " holds no machine; make one with: quorvale-machine --machine " +
-                                           folder.string() + " create");
+  return Plain(folder / "machine.ini",
+               folder.string() + " holds no machine; make one with: " + MachineToolCommand(folder, "create"));
 }
 
 MachineStateError MachineStateError::Plain(const fs::path& file, const std::string& message) {
@@ -160,13 +161,49 @@ std::optional<std::string> ReadMachineFile(const fs::path& file) {
   return text;
 }
 
+namespace {
+
+// The staging copy of a write of a file elsewhere: "~qvPID-N.tmp", PID the
+// writer's process.
+std::string StagingName(pid_t pid, int n) {
+  return "~qv" + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";
+}
+
+// The writer's process of a staging copy's name; 0 for another name.
+pid_t StagingWriterOf(const std::string& name) {
+  const std::size_t dash = name.find('-');
+  auto digits = [&](std::size_t from, std::size_t to) {
+    return to > from && to - from <= 9 && name.find_first_not_of("0123456789", from) >= to;
+  };
+  if (name.rfind("~qv", 0) != 0 || dash == std::string::npos || name.size() < 4 ||
+      name.compare(name.size() - 4, 4, ".tmp") != 0 || !digits(3, dash) || !digits(dash + 1, name.size() - 4))
+    return 0;
+  return static_cast<pid_t>(std::stol(name.substr(3, dash - 3)));
+}
+
+// The staging copies that writers killed while writing left in folder: a
+// copy whose process no longer runs. The copy of a writer that runs (under
+// another lock, or in this process) stays.
+void RemoveKilledWritersCopies(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t writer = StagingWriterOf(it->path().filename().string());
+    if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
 int StateLock::OpenTempFile(const fs::path& file, fs::path& tmp) const {
   tmp = TempFile();
   if (file == file_) return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   // A file elsewhere: its temporary file beside it, named in the lock before
-  // it is made, and never one that exists.
+  // it is made, and never one that exists. What killed writers left beside
+  // it goes first, whether or not a lock still names it.
+  RemoveKilledWritersCopies(file.parent_path());
   for (int n = 0; n < 100; ++n) {
-    tmp = file.parent_path() / ("~qv" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp");
+    tmp = file.parent_path() / StagingName(::getpid(), n);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(tmp, ec))) continue;
     KeepPendingTemp(tmp);

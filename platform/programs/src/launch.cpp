@@ -1,7 +1,9 @@
 #include "quorvale/programs/launch.h"
 
 #include <array>
+#include <fstream>
 
+#include "elf_file.h"
 #include "programs.h"
 #include "quorvale/machine/clock.h"
 #include "windows_paths.h"
@@ -49,6 +51,29 @@ std::optional<std::string> FindProgram(const ProgramHost& host, std::string name
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Why a file that is there is no program this machine can run, from what
+// it holds.
+std::string WhyItCannotRun(const fs::path& file) {
+  switch (ElfKindOf(file)) {
+    case ElfKind::kLibrary: return "a library, not a program";
+    case ElfKind::kDamaged: return "a damaged program file";
+    case ElfKind::kProgram:
+    case ElfKind::kNone: break;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string head(512, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (!head.empty() && head.find('\0') == std::string::npos) return "a text file, not a program";
+  return "no program this machine can run";
+}
+
+// A program that runs as a process: started, or found but not started.
+LaunchOutcome Started(bool started) {
+  if (started) return {true, ""};
+  return {false, "could not be started"};
+}
 
 std::string TrimLeft(const std::string& text) {
   std::size_t i = 0;
@@ -118,9 +143,9 @@ std::vector<std::string> SplitArguments(const std::string& arguments) {
   return out;
 }
 
-bool Launch(ProgramHost& host, const std::string& command_line, int show) {
+LaunchOutcome Launch(ProgramHost& host, const std::string& command_line, int show) {
   auto resolved = ResolveCommand(host, command_line);
-  if (!resolved) return false;
+  if (!resolved) return {};
   ProgramRun run{host, resolved->program, resolved->arguments, show};
   const std::string name = LowerCase(FileNameOf(run.program));
   const std::string ext = ExtensionOf(run.program);
@@ -134,17 +159,18 @@ bool Launch(ProgramHost& host, const std::string& command_line, int show) {
   if (ext == ".bat" || ext == ".cmd") {
     // On the machine's test clock, a clock of this process, the batch stays
     // in it; otherwise it runs in a process of its own, as on Windows.
-    if (!OnTestClock()) return StartBatchProcess(run);
+    if (!OnTestClock()) return Started(StartBatchProcess(run));
     body = RunBatch;
   }
   if (body) {
     RunDetached([run, body] { body(run); });
-    return true;
+    return Started(true);
   }
   auto file = host.HostPathOf(run.program);
-  if (file && IsNativeProgram(*file)) return StartNativeProgram(run);
-  host.Record({FileNameOf(run.program), "refused", run.program, "not a program this machine can run"});
-  return false;
+  if (file && IsNativeProgram(*file)) return Started(StartNativeProgram(run));
+  const std::string why = file ? WhyItCannotRun(*file) : "no program this machine can run";
+  host.Record({FileNameOf(run.program), "refused", run.program, why});
+  return {false, why};
 }
 
 }  // namespace quorvale

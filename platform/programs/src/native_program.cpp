@@ -82,16 +82,18 @@ std::optional<pid_t> Spawn(const ProgramRun& run, const std::string& name, const
   return pid;
 }
 
-// The process is reaped when it ends, and then release runs. A caller of
-// this process waits for it with WaitForPrograms; if the caller ends first,
-// the process goes on alone.
-void ReapWhenEnded(pid_t pid, std::function<void()> release) {
+// The process is reaped when it ends; then release runs and its end is
+// recorded under the name, with how it ended. A caller of this process
+// waits for it with WaitForPrograms; if the caller ends first, the process
+// goes on alone, and its end goes unrecorded.
+void ReapWhenEnded(const ProgramRun& run, const std::string& name, pid_t pid, std::function<void()> release) {
   RunDetached(
-      [pid, release = std::move(release)] {
+      [&host = run.host, name, program = run.program, pid, release = std::move(release)] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         if (release) release();
+        host.Record({name, "ended", program, ProcessEndOf(status)});
       },
       false);
 }
@@ -113,7 +115,7 @@ bool StartNativeProgram(const ProgramRun& run) {
   // the program's own, so it ends with the program, whatever becomes of
   // the process that started it.
   auto hold = std::make_shared<FileHold>(run.host.Hold(*file, name, *pid));
-  ReapWhenEnded(*pid, [hold] { hold->Release(); });
+  ReapWhenEnded(run, name, *pid, [hold] { hold->Release(); });
   return true;
 }
 
@@ -121,8 +123,26 @@ bool StartBatchProcess(const ProgramRun& run) {
   const fs::path runner = QUORVALE_BATCH_RUNNER;
   const auto pid = Spawn(run, "cmd.exe", runner, {run.program}, runner.parent_path(), true);
   if (!pid) return false;
-  ReapWhenEnded(*pid, nullptr);
+  ReapWhenEnded(run, "cmd.exe", *pid, nullptr);
   return true;
 }
 
 }  // namespace quorvale::programs
+
+namespace quorvale {
+
+std::string ProcessEndOf(int wait_status) {
+  if (WIFSIGNALED(wait_status)) return "signal " + std::to_string(WTERMSIG(wait_status));
+  return "exit code " + std::to_string(WEXITSTATUS(wait_status));
+}
+
+std::optional<int> ExitCodeIn(const std::string& end) {
+  const std::string prefix = "exit code ";
+  if (end.rfind(prefix, 0) != 0 || end.size() == prefix.size() ||
+      end.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
+      end.size() > prefix.size() + 3)
+    return std::nullopt;
+  return std::stoi(end.substr(prefix.size()));
+}
+
+}  // namespace quorvale

@@ -1,6 +1,7 @@
 // System facts, starting programs and the clock.
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "boundary.h"
 #include "quorvale/machine/clock.h"
@@ -47,17 +48,29 @@ BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
   });
 }
 
+namespace {
+
+// The drive letter of a root such as "C:\\" (nullptr: the Windows drive's);
+// nothing, with the last error set, for anything else.
+std::optional<char> DriveOfRoot(LPCSTR root, const Machine& machine) {
+  std::string r = root ? root : machine.Info().windows_directory.substr(0, 3);
+  if (r.size() == 2) r += '\\';
+  if (r.size() != 3 || r[1] != ':' || (r[2] != '\\' && r[2] != '/')) {
+    SetLastError(ERROR_INVALID_NAME);
+    return std::nullopt;
+  }
+  return r[0];
+}
+
+}  // namespace
+
 BOOL GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectors_per_cluster, LPDWORD bytes_per_sector,
                        LPDWORD free_clusters, LPDWORD total_clusters) {
   return Guard(FALSE, [&] {
     auto machine = TheMachine();
-    std::string r = root ? root : machine->Info().windows_directory.substr(0, 3);
-    if (r.size() == 2) r += '\\';
-    if (r.size() != 3 || r[1] != ':' || (r[2] != '\\' && r[2] != '/')) {
-      SetLastError(ERROR_INVALID_NAME);
-      return FALSE;
-    }
-    auto space = machine->FreeSpace(r[0]);
+    const auto drive = DriveOfRoot(root, *machine);
+    if (!drive) return FALSE;
+    auto space = machine->FreeSpace(*drive);
     if (!space) {
       SetLastError(ERROR_PATH_NOT_FOUND);
       return FALSE;
@@ -69,6 +82,34 @@ BOOL GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectors_per_cluster, LPDWORD bytes_p
     if (bytes_per_sector) *bytes_per_sector = 512;
     if (free_clusters) *free_clusters = static_cast<DWORD>(std::min(space->free_bytes / kCluster, kMax));
     if (total_clusters) *total_clusters = static_cast<DWORD>(std::min(space->total_bytes / kCluster, kMax));
+    return TRUE;
+  });
+}
+
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR volume_name, DWORD volume_name_size, LPDWORD serial_number,
+                           LPDWORD longest_name, LPDWORD file_system_flags, LPSTR file_system_name,
+                           DWORD file_system_name_size) {
+  return Guard(FALSE, [&] {
+    auto machine = TheMachine();
+    const auto drive = DriveOfRoot(root, *machine);
+    if (!drive) return FALSE;
+    const auto longest = machine->LongestName(*drive);
+    if (!longest) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      return FALSE;
+    }
+    constexpr DWORD kCasePreservedNames = 0x2, kUnicodeOnDisk = 0x4;
+    const std::string file_system = "NTFS";
+    if ((volume_name && volume_name_size < 1) ||
+        (file_system_name && file_system_name_size < file_system.size() + 1)) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return FALSE;
+    }
+    if (volume_name) volume_name[0] = '\0';
+    if (serial_number) *serial_number = 0;
+    if (longest_name) *longest_name = static_cast<DWORD>(*longest);
+    if (file_system_flags) *file_system_flags = kCasePreservedNames | kUnicodeOnDisk;
+    if (file_system_name) detail::CopyOut(file_system, file_system_name, file_system_name_size);
     return TRUE;
   });
 }
@@ -111,9 +152,9 @@ UINT WinExec(LPCSTR command_line, UINT show) {
       std::lock_guard lock(launcher_mutex);
       launcher = Launcher();
     }
-    bool started = !launcher || launcher(text, static_cast<int>(show));
-    TheMachine()->RecordStart({text, static_cast<int>(show), started});
-    if (!started) {
+    const LaunchOutcome outcome = launcher ? launcher(text, static_cast<int>(show)) : LaunchOutcome{true, ""};
+    TheMachine()->RecordStart({text, static_cast<int>(show), outcome.started, outcome.refusal});
+    if (!outcome.started) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return ERROR_FILE_NOT_FOUND;
     }

@@ -60,18 +60,20 @@ TEST(MachineFolder, HostPathsFollowWindowsNamesOnAMachine) {
 TEST(MachineFolder, TheMachineArgument) {
   struct Case {
     std::vector<std::string> args, rest;
-    bool taken;
+    std::filesystem::path machine;  // the folder taken, empty: none
   } cases[] = {
-      {{"show", "--machine", "/tmp/x"}, {"show"}, true},
-      {{"--machine=/tmp/x", "a"}, {"a"}, true},
-      {{"a", "b"}, {"a", "b"}, false},
+      {{"show", "--machine", "/tmp/x"}, {"show"}, "/tmp/x"},
+      {{"--machine=/tmp/x", "a"}, {"a"}, "/tmp/x"},
+      {{"a", "b"}, {"a", "b"}, ""},
+      // Relative: the same machine from the folders its programs run in.
+      {{"--machine", "rel/m", "uninstall"}, {"uninstall"}, std::filesystem::current_path() / "rel/m"},
   };
   for (auto& c : cases) {
     ::unsetenv("QUORVALE_MACHINE");
-    EXPECT_EQ(TakeMachineArgument(c.args), c.taken);
+    EXPECT_EQ(TakeMachineArgument(c.args), !c.machine.empty());
     EXPECT_EQ(c.args, c.rest);
-    if (c.taken) {
-      EXPECT_EQ(MachineFolder(), std::filesystem::path("/tmp/x"));
+    if (!c.machine.empty()) {
+      EXPECT_EQ(MachineFolder(), c.machine);
     }
   }
   // Without its folder the option is refused, not taken for a command.

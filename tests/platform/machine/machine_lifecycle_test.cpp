@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "quorvale/machine/machine_folder.h"
 #include "quorvale/machine/metabase.h"
 #include "quorvale/machine/registry_store.h"
+#include "quorvale/machine/state_file.h"
 #include "quorvale/machine/testing/temp_folder.h"
 
 namespace quorvale {
@@ -134,7 +136,7 @@ TEST_F(Folders, AMachineOfAnOlderBuildIsRefusedWithHowToRemakeIt) {
   EXPECT_EQ(Raised([&] { Machine m(folder); }),
             "machine file " + (folder / "machine.ini").string() +
                 ": made by an older build of Quorvale, whose files do not mark their end; remake the machine "
-                "with: quorvale-machine --machine " +
+                "with: build/tools/machine/quorvale-machine --machine " +
                 folder.string() + " reset");
   Machine::Reset(folder, {});
   EXPECT_NO_THROW(Machine(folder).Check());
@@ -144,7 +146,8 @@ TEST_F(Folders, ANamedFolderMustHoldAMachineOnlyTheDefaultIsMade) {
   const fs::path named = dir_ / "typo";
   ::setenv("QUORVALE_MACHINE", named.c_str(), 1);
   EXPECT_EQ(Raised([] { CurrentMachine(); }),
-            named.string() + " holds no machine; make one with: quorvale-machine --machine " +
+            named.string() +
+                " holds no machine; make one with: build/tools/machine/quorvale-machine --machine " +
                 named.string() + " create");
   EXPECT_FALSE(fs::exists(named));
   fs::create_directories(named);
@@ -163,20 +166,36 @@ TEST_F(Folders, ANamedFolderMustHoldAMachineOnlyTheDefaultIsMade) {
     ::unsetenv("XDG_DATA_HOME");
 }
 
-// A temporary file is a killed writer's when its lock is taken: it goes.
+// A temporary file is a killed writer's when its lock is taken: it goes; and
+// beside a file written elsewhere, one whose writer no longer runs.
 TEST_F(Folders, StaleTemporaryFilesGoWhenTheLockIsNextTaken) {
   const fs::path folder = dir_ / "m";
   Machine::Create(folder, {});
   Machine m(folder);
+  const pid_t gone = ::fork();  // a writer killed while it wrote
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  fs::create_directories(folder / "drives" / "C" / "Q");
+  auto staging = [](pid_t pid) { return "drives/C/Q/~qv" + std::to_string(pid) + "-0.tmp"; };
   const std::string junk(1 << 20, 'x');
-  for (const char* name : {"registry.reg.tmp", "accounts.txt.tmp", "metabase.xml.tmp", "machine.ini.tmp"})
-    std::ofstream(folder / name) << junk;
+  struct Case {
+    std::string name;  // under the machine folder
+    bool stays;
+  } cases[] = {
+      {"registry.reg.tmp", false},
+      {"accounts.txt.tmp", false},
+      {"metabase.xml.tmp", false},
+      {"machine.ini.tmp", false},
+      // A killed writer's, one of a writer that runs (under another lock).
+      {staging(gone), false},
+      {staging(::getpid()), true},
+      {"drives/C/Q/~qvx-0.tmp", true},
+  };
+  for (const auto& c : cases) std::ofstream(folder / c.name) << junk;
   m.Registry().CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\X");  // a write
   m.Check();                                                  // reads under each file's lock
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().extension() == ".tmp") left.push_back(e.path().filename());
-  EXPECT_EQ(left, std::vector<std::string>{});
+  WriteStateFile(folder / "drives/C/Q/Uninstall.ini", "[Uninstall]\r\n", StateLock(folder / "profile", true));
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), c.stays) << c.name;
 }
 
 // The sanitized debug build runs this code about ten times slower: the

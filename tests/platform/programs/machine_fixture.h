@@ -48,7 +48,7 @@ class MachineTest : public ::testing::Test {
 
   // Starts the command hidden and waits for it to end.
   bool Run(const std::string& command_line) {
-    bool started = Launch(host(), command_line, 0);
+    const bool started = Launch(host(), command_line, 0).started;
     WaitForPrograms();
     return started;
   }

@@ -70,6 +70,13 @@ TEST_F(ResolveTest, LaunchRefusesWhatCannotRun) {
   EXPECT_FALSE(Run("C:\\PROGRA~1\\Quorvale\\Missing.exe"));
   EXPECT_FALSE(Run("nosuchtool"));
   EXPECT_TRUE(Run("notepad.exe C:\\x.txt"));
+  // Why, when the file is there.
+  std::filesystem::copy_file(REGISTERING_SERVER_PATH, File("C:\\Program Files\\Quorvale\\Server.exe"));
+  const std::pair<const char*, const char*> refusals[] = {
+      {"C:\\PROGRA~1\\Quorvale\\Quorvale.exe", "a text file, not a program"},
+      {"C:\\PROGRA~1\\Quorvale\\Server.exe", "a library, not a program"},
+      {"C:\\PROGRA~1\\Quorvale\\Missing.exe", ""}};
+  for (const auto& [line, why] : refusals) EXPECT_EQ(Launch(host(), line, 0).refusal, why) << line;
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(WinExec, RecordsEveryStartThenHandsItToTheLauncher) {
   std::vector<std::pair<std::string, int>> seen;
   SetProgramLauncher([&](const std::string& line, int show) {
     seen.emplace_back(line, show);
-    return line.rfind("notepad", 0) == 0;
+    return LaunchOutcome{line.rfind("notepad", 0) == 0};
   });
   EXPECT_GT(WinExec("notepad.exe C:\\x.txt", SW_SHOWNORMAL), 31u);
   EXPECT_EQ(WinExec("missing.exe", SW_HIDE), ERROR_FILE_NOT_FOUND);

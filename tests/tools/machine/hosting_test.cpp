@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
 #include "machine_tool.h"
+#include "quorvale/core/text.h"
 #include "quorvale/machine/machine.h"
 #include "quorvale/machine/testing/temp_folder.h"
 #include "quorvale/providers/registration.h"
@@ -134,6 +136,8 @@ TEST_F(HostingTest, AddAndRemoveByHand) {
       {{"remove", "PHP"}, 1, "quorvale-machine: the machine has no PHP\n", "", ""},
       {{"add", "php"}, 0, "Added PHP: C:\\php\\php.exe\n", all, "Sa2000"},
       {{"add", "php"}, 1, "quorvale-machine: the machine has PHP already\n", "", ""},
+      {{"remove", "imail"}, 0, "Removed iMail\n", "servu php perl winwebmail", "Sa2000"},
+      {{"add", "imail"}, 0, "Added iMail: C:\\iMail\n", all, "Sa2000"},  // the folder the Mail page wants
       {{"remove", "sqlserver"}, 0, "Removed SQL Server 2000\n", all, "-"},
       {{"add", "sqlserver", "--sa-password", ""},
        2,
@@ -203,8 +207,12 @@ TEST_F(HostingTest, RemoveRefusesWhatIsInUse) {
 }
 
 // uninstall starts what the control end's entry names, as Windows' list of
-// installed programs does, in a normal window, and returns once it ended.
+// installed programs does, in a normal window, returns once it ended, and
+// ends with its exit code (0 done, 4 cancelled, 3 refused).
 TEST_F(HostingTest, UninstallStartsTheEntrysProgramAndWaits) {
+  // Named relative to the current folder: the programs, which run in their
+  // own folders, find the same machine.
+  folder_ = fs::relative(folder_);
   ASSERT_EQ(Run({"create", "--bare"}), 0);
   EXPECT_EQ(Run({"uninstall", "-delete"}), 1);
   EXPECT_EQ(err_.str(),
@@ -224,24 +232,35 @@ TEST_F(HostingTest, UninstallStartsTheEntrysProgramAndWaits) {
   for (const char* name : {"remove", "repair"})
     Write(std::string("C:\\Q Q\\") + name + ".bat",
           std::string("@echo off\r\nping 127.0.0.1 -n 2\r\ndel \"C:\\Q Q\\") + name + ".mark\"\r\n");
-  m.Registry().SetValue(key, "UninstallString", RegValue::Text("C:\\Q Q\\remove.bat -delete"));
-  m.Registry().SetValue(key, "ModifyPath", RegValue::Text("C:\\Q Q\\repair.bat -modify"));
+  // A program of ours writes child.out and ends with the code in exit.code.
+  std::ifstream child(CHILD_PROGRAM_PATH, std::ios::binary);
+  Write("C:\\Q\\Uninstall.exe", std::string(std::istreambuf_iterator<char>(child), {}));
   struct Case {
     std::vector<std::string> args;
-    const char *started, *mark;
+    const char *started, *mark;  // with a switch, the entry names started; a batch removes its mark
+    int code = 0;
   } cases[] = {
       {{"uninstall", "-delete"}, "C:\\Q Q\\remove.bat -delete", "C:\\Q Q\\remove.mark"},
       {{"uninstall", "-MODIFY"}, "C:\\Q Q\\repair.bat -modify", "C:\\Q Q\\repair.mark"},
       {{"uninstall"}, "C:\\Q Q\\remove.bat", "C:\\Q Q\\remove.mark"},
+      {{"uninstall", "-delete"}, "C:\\Q\\Uninstall.exe -delete", "C:\\Q\\child.out", 4},
+      {{"uninstall", "-modify"}, "C:\\Q\\Uninstall.exe -modify", "C:\\Q\\child.out", 3},
+      {{"uninstall", "-modify"}, "C:\\Q\\Uninstall.exe -modify", "C:\\Q\\child.out"},
   };
   std::size_t count = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.started);
-    Write(c.mark, "x");
-    ASSERT_EQ(Run(c.args), 0) << err_.str();
-    EXPECT_EQ(out_.str(),
-              std::string("Starting ") + c.started + " and waiting for it to end\nIt has ended\n");
-    EXPECT_FALSE(Exists(c.mark));
+    SCOPED_TRACE(std::string(c.started) + " " + std::to_string(c.code));
+    const bool batch = std::string(c.mark).find(".mark") != std::string::npos;
+    Write(batch ? c.mark : "C:\\Q\\exit.code", std::to_string(c.code));
+    if (!batch) fs::remove(Machine(folder_).Resolve(c.mark).host);
+    if (c.args.size() > 1)
+      m.Registry().SetValue(key, SameText(c.args[1], "-modify") ? "ModifyPath" : "UninstallString",
+                            RegValue::Text(c.started));
+    ASSERT_EQ(Run(c.args), c.code) << err_.str();
+    EXPECT_EQ(out_.str(), std::string("Starting ") + c.started +
+                              " and waiting for it to end\nIt has ended with exit code " +
+                              std::to_string(c.code) + "\n");
+    EXPECT_EQ(Exists(c.mark), !batch);
     const auto started = m.StartedPrograms();
     ASSERT_EQ(started.size(), ++count);
     EXPECT_EQ(started.back().command_line, c.started);

@@ -9,7 +9,12 @@
 
 #include "quorvale/machine/machine.h"
 #include "quorvale/machine/testing/temp_folder.h"
+#include "quorvale/programs/launch.h"
 #include "quorvale/providers/shell_link.h"
+#include "quorvale/sqlserver/data_files.h"
+#include "quorvale/sqlserver/session.h"
+#include "quorvale/win32/ansi.h"
+#include "quorvale/win32/kernel.h"
 
 namespace quorvale::tool {
 namespace {
@@ -34,7 +39,7 @@ TEST_F(MachineToolTest, CreatesTheShapeAsked) {
   } cases[] = {
       {{},
        {"Windows Server 2003 (5.2 build 3790", "IIS installed", "Program Files\\  [PROGRA~1]",
-        "W3SVC  running"}},
+        "W3SVC  running", "\n  sa  master  sysadmin\n"}},
       {{"--windows", "2000", "--no-iis"}, {"Windows 2000 (5.0", "no IIS", "C:\\WINNT"}},
       {{"--windows", "98", "--no-program-files"}, {"Windows 98 (4.10", "C:\\WINDOWS\\SYSTEM"}},
       {{"--windows", "xp", "--free", "C=10M", "--drive", "D=1G"},
@@ -68,6 +73,12 @@ TEST_F(MachineToolTest, CreatesTheShapeAsked) {
 TEST_F(MachineToolTest, MessagesSayWhatHappened) {
   ASSERT_EQ(Run({"create", "--bare", "--no-iis", "--drive", "D"}), 0) << err_.str();
   std::ofstream(dir_ / "file") << "x";
+  // A text stand-in that is there but cannot run, and a program that is not there.
+  std::filesystem::create_directories(dir_ / "m" / "drives" / "C" / "Q" / "被控端");
+  std::ofstream(dir_ / "m" / "drives" / "C" / "Q" / "被控端" / "Quorvale.exe") << "stand-in";
+  InstallLauncher();
+  EXPECT_EQ(win32::WinExec(win32::ToAnsi("C:\\Q\\被控端\\Quorvale.exe").value().c_str(), 1), 2u);
+  EXPECT_EQ(win32::WinExec("C:\\Q\\gone.exe", 0), 2u);
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -95,6 +106,11 @@ TEST_F(MachineToolTest, MessagesSayWhatHappened) {
       {{"show", "access"}, 0, "Access lists (granted rights)\n  (none)\n"},
       {{"show", "services"}, 0, "Services\n  (none)\n"},
       {{"show", "holds"}, 0, "Files held open\n  (none)\n"},
+      {{"show", "programs"},
+       0,
+       "Started programs\n  1. shown (1), NOT RUN (a text file, not a program): C:\\Q\\被控端\\Quorvale.exe\n"
+       "  2. hidden, NOT FOUND: C:\\Q\\gone.exe\n"},
+      {{"show", "sqlserver"}, 0, "SQL Server (sqlserver/catalogue.txt)\n  no SQL Server\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.code) << c.args[0];
@@ -116,7 +132,8 @@ TEST_F(MachineToolTest, MessagesSayWhatHappened) {
       {{"--machine", file, "create"}, 1, "quorvale-machine: " + file + " is a file, not a folder\n"},
       {{"--machine", none, "show"},
        1,
-       "quorvale-machine: " + none + " holds no machine; make one with: quorvale-machine --machine " + none +
+       "quorvale-machine: " + none +
+           " holds no machine; make one with: build/tools/machine/quorvale-machine --machine " + none +
            " create\n"},
       {{"show", "--machine"},
        2,
@@ -185,6 +202,38 @@ TEST_F(MachineToolTest, ShowsSitesAccountsAndShortcuts) {
                             "window       style 4", "broken.lnk\n    (not a shell link)"})
     EXPECT_NE(out_.str().find(shown), std::string::npos) << shown << "\n" << out_.str();
   ASSERT_EQ(Run({"create", "--no-iis"}), 1);
+
+  // SQL Server as Client with SQL Server leaves it, and after Uninstall -delete.
+  const std::string data = "C:\\Program Files\\Quorvale\\主控端\\Data\\Panel",
+                    mssql = "C:\\Program Files\\Microsoft SQL Server\\MSSQL\\Data\\";
+  const auto mdf = Machine(dir_ / "m").Resolve(data + ".mdf").host;
+  std::filesystem::create_directories(mdf.parent_path());
+  std::ofstream(mdf, std::ios::binary) << sqlserver::NewDataFile(4096);
+  std::ofstream(mdf.parent_path() / "Panel.ldf", std::ios::binary) << sqlserver::NewLogFile(512);
+  std::string databases = "SQL Server (sqlserver/catalogue.txt)\nDatabases (name, data file, log file)\n",
+              sa = "Logins (name, default database, sysadmin; the database users each one is)\n  sa  master  "
+                   "sysadmin\n";
+  for (const std::string db : {"master", "tempdb", "model", "msdb"}) {
+    databases += "  " + db + "  " + mssql + db + ".mdf  " + mssql + db + "log.ldf\n";
+    sa += "    " + db + ": dbo (db_owner)\n";
+  }
+  const std::pair<std::string, std::string> steps[] = {
+      {"USE master EXEC sp_attach_db @dbname = N'Panel', @filename1= N'" + data + ".mdf', @filename2= N'" +
+           data +
+           ".ldf' EXEC sp_addlogin 'PanelUser','panel-pw','Panel' USE Panel EXEC sp_grantdbaccess "
+           "'PanelUser' EXEC sp_addrolemember 'db_owner','PanelUser'",
+       databases + "  Panel  " + data + ".mdf  " + data + ".ldf\n" + sa +
+           "    Panel: dbo (db_owner)\n  PanelUser  Panel\n    Panel: PanelUser (db_owner)\n"},
+      {"Drop Database Panel EXEC sp_droplogin 'PanelUser'", databases + sa},
+  };
+  for (const auto& [batch, shown] : steps) {
+    EXPECT_NO_THROW(sqlserver::Session::Connect(std::make_shared<Machine>(dir_ / "m"),
+                                                {"(local)", "sa", "Sa2000", "master"})
+                        ->Execute(batch))
+        << batch;
+    ASSERT_EQ(Run({"show", "sqlserver"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), shown + "\nMachine folder: " + (dir_ / "m").string() + "\n");
+  }
 }
 
 }  // namespace

@@ -214,6 +214,20 @@ void DrawWithThinCaret(Fl_Input_& box, int xscroll, const std::function<void()>&
   fl_pop_clip();
 }
 
+std::string_view PastedLine(std::string_view pasted) {
+  return pasted.substr(0, pasted.find_first_of("\r\n"));
+}
+
+int EditBox::handle(int event) {
+  if (event != FL_PASTE || !Fl::event_text()) return ThinCaret::handle(event);
+  // FLTK pastes what the event holds: let it hold the first line only.
+  const int length = Fl::e_length;
+  Fl::e_length = static_cast<int>(PastedLine({Fl::event_text(), static_cast<std::size_t>(length)}).size());
+  const int handled = ThinCaret::handle(event);
+  Fl::e_length = length;
+  return handled;
+}
+
 void PasswordInput::SetText(const std::string& text, const std::string& mask) {
   if (text == text_ && mask == mask_) return;
   text_ = text;
@@ -230,7 +244,8 @@ void PasswordInput::Show() {
 
 int PasswordInput::handle(int event) {
   if (event == FL_PASTE) {
-    text_ += Fl::event_text();
+    if (Fl::event_text())
+      text_ += PastedLine({Fl::event_text(), static_cast<std::size_t>(Fl::event_length())});
     Show();
     do_callback();
     return 1;

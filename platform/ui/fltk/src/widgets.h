@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "fl.h"
 #include "quorvale/ui/types.h"
@@ -124,8 +125,20 @@ class ThinCaret : public Box {
   }
   std::optional<CaretLine> Caret() const { return CaretOf(*this, this->xscroll()); }
 };
-using EditBox = ThinCaret<Fl_Input>;
 using ReadOnlyBox = ThinCaret<Fl_Output>;
+
+// Pasted text as a one-line box takes it: up to its first line break (CR or
+// LF), as in a Windows one-line box.
+std::string_view PastedLine(std::string_view pasted);
+
+// A single-line text box with the thin caret. It takes pasted text up to
+// its first line break: FLTK's own took it all and showed a line break as
+// "^J".
+class EditBox : public ThinCaret<Fl_Input> {
+ public:
+  EditBox(int x, int y, int w, int h) : ThinCaret(x, y, w, h) {}
+  int handle(int event) override;
+};
 
 // A password box: shows the password character once per character typed
 // (FLTK's own secret input shows bullets). Typing adds at the end and

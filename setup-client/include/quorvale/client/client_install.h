@@ -29,6 +29,9 @@ class ClientInstall : public setup::Sequence<ClientInstall> {
   void MakeFolder();
   // Quorvale.rar and Rar.exe written, the unpacker started.
   void Unpack();
+  // What an install into this folder cut short left: its sites and their
+  // own accounts go, so that the new site is the only one.
+  void ReplaceLeftoverSites();
   // Site number, account in Guests, Cacls on Web, site, root, start.
   void BuildPanelSite();
   // SQL Server: the data files named after the database and attached, the

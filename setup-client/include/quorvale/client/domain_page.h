@@ -1,8 +1,10 @@
 // The Domain page: the host name the panel's site is bound to on port 80.
 // It checks the name's form and refuses a name some site of the machine is
-// already bound to; its forward button starts the installation.
+// already bound to, other than what an install into the same folder left
+// when it was cut short; its forward button starts the installation.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "quorvale/client/client_choices.h"
@@ -36,9 +38,12 @@ class DomainPage : public setup::WizardPage {
 
  private:
   void NextButtonClick();
-  // Whether a web site of the machine is bound to binding (lower case), on
-  // the open w3svc object.
-  bool BindingTaken(IDispatch* w3svc, const std::string& binding);
+  // The numbers of the sites an install into the chosen folder left when it
+  // was cut short: the install replaces them, so their names are free.
+  std::set<std::string> LeftoverSites();
+  // Whether a web site of the machine other than those passed over is bound
+  // to binding (lower case), on the open w3svc object.
+  bool BindingTaken(IDispatch* w3svc, const std::string& binding, const std::set<std::string>& passed);
 };
 
 }  // namespace quorvale::client

@@ -22,6 +22,8 @@ bool AtEnd(Err& err, const Variant& recordset);
 // rs(field), the value of the current row.
 Variant FieldValue(Err& err, const Variant& recordset, const std::string& field);
 bool MoveNext(Err& err, const Variant& recordset);
+// Whether the query gives a row; nothing when it cannot run.
+std::optional<bool> HasRow(Err& err, IDispatch* connection, const std::string& query);
 
 // The value as a whole number from 1 up, or nothing: a spid goes into a
 // statement only in this form.

@@ -42,6 +42,9 @@ class DirectoryPage : public WizardPage {
 
  private:
   std::string GetSystemDrive();
+  // The longest name the drive (its root) holds, as it counts; 0 when it
+  // cannot be read.
+  std::size_t GetLongestName(const std::string& drive);
   void ViewButtonClick();
   void NextButtonClick();
 };

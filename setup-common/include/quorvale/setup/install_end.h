@@ -20,6 +20,11 @@ const char* UninstallKeyOf(InstallEnd end);
 // "被控端" or "主控端".
 const char* EndWordsOf(InstallEnd end);
 
+// "Quorvale虚拟主机管理系统": the product's name alone, as the pages' texts
+// write it where they name neither the release nor the end, or the end
+// without the release ("...管理系统被控端", with EndWordsOf).
+std::string Product();
+
 // The product's name with the end, in the three ways the texts write it:
 // "Quorvale虚拟主机管理系统v3.0 被控端" (the pages' texts and the registry's
 // DisplayName), "Quorvale虚拟主机管理系统v3.0被控端" (the window captions)

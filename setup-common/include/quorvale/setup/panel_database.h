@@ -58,7 +58,17 @@ void RepairDatabase(StepReporter& page, IDispatch* administrator, const ServerLo
                     const PanelDatabase& db, const std::string& folder, const DataFilePair& found);
 
 // The uninstall's: ends every process using the database, drops it and
-// drops the login. Bar 2000 to 2500.
+// drops the login. Bar 2000 to 2500. Without a database name only the
+// login goes; without a login only the database.
 void RemoveDatabase(StepReporter& page, IDispatch* administrator, const PanelDatabase& db);
+
+// The uninstall's look without a whole record, on the administrator
+// connection: the first database the server lists whose data file lies in
+// folder\Data ("" for none, or when the list cannot be read).
+std::string DatabaseWithFilesIn(Err& err, IDispatch* administrator, const std::string& folder);
+// Whether the server still lists the database, the login; a query that
+// cannot run counts as listed (nothing says it went).
+bool DatabaseListed(Err& err, IDispatch* administrator, const std::string& db);
+bool LoginListed(Err& err, IDispatch* administrator, const std::string& login);
 
 }  // namespace quorvale::setup

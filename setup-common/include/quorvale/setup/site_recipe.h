@@ -38,6 +38,10 @@ std::string SiteAccountOf(const std::string& number);
 // there. A failed bind is left in err. No number names no site.
 bool SiteExists(Err& err, const std::string& number);
 
+// Whether the local account of that name is there (WinNT://<computer>/<name>
+// binds).
+bool SiteAccountExists(const std::string& account);
+
 // The uninstall's removal: the site account through its Parent (the
 // computer's Delete of the "User" of the account's Name), and the site
 // under IIS://localhost/w3svc (not stopped first; its folder stays).

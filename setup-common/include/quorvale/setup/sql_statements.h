@@ -23,6 +23,8 @@ std::string FixOrphanedUserStatement(const std::string& login);
 std::string MakeOwnerStatement(const std::string& login);
 // A row when the server has a database of that name.
 std::string DatabasePresentQuery(const std::string& db);
+// Every database the server has, with its name and its data file.
+std::string DatabasesQuery();
 // A row when the server has a login of that name.
 std::string LoginPresentQuery(const std::string& login);
 // The processes using the database, each with its spid.

@@ -14,6 +14,9 @@
 //   - more bytes in code page 936 than the box's limit (a Chinese character
 //     counts two, as the ANSI calls count): at most 1023, what a profile
 //     read with GetIniKey's 1024-byte buffer gives back whole.
+// A Windows path a folder is made at refuses too, in this order: a ":"
+// anywhere but after its drive letter (after the box's own characters),
+// and a name longer than its drive holds (after the length).
 // Lengths count code page 936 bytes throughout, so one rule covers a record,
 // a path and SQL Server's own limit alike.
 #pragma once
@@ -44,6 +47,12 @@ struct ValueRule {
   // inside it ("\" included, in bytes) stay within longest together.
   bool folder = false;
   std::size_t inside = 0;
+  // A Windows path a folder is made at: ":" only after its drive letter,
+  // and no name longer than longest_name bytes of UTF-8, the unit the
+  // machine's drives count in (0: not known, not checked; the page asks the
+  // drive).
+  bool windows_path = false;
+  std::size_t longest_name = 0;
 };
 
 // The message refusing value under rule; nothing when the value is taken.
@@ -89,10 +98,15 @@ inline constexpr ValueRule kPassWordRule{"新建立数据库的数据库密码",
 // path of the install. The uninstall removes the folder with a batch file,
 // whose "rd" line the command interpreter would cut at "&", expand at "%"
 // and escape at "^" (the short path keeps all three), removing another
-// folder. The longest path inside comes from the program (its archive's
-// longest member, and on the control end the data files named after the
-// new database).
-inline constexpr ValueRule kInstallFolderRule{"安装目标文件夹路径", "&%^", kLongestPath, true};
+// folder. Windows refuses " * ? < > | in a name, and the browse dialog can
+// hand back a folder of the machine's drives whose name holds them. The
+// longest path inside comes from the program (its archive's longest member,
+// and on the control end the data files named after the new database).
+inline constexpr ValueRule kInstallFolderRule{.name = "安装目标文件夹路径",
+                                              .refused = "&%^\"*?<>|",
+                                              .longest = kLongestPath,
+                                              .folder = true,
+                                              .windows_path = true};
 // Client's Domain page: its own format check (letters, digits, "-" and ".",
 // 2 to 60 characters) refuses everything above with its own message.
 

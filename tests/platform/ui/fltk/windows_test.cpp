@@ -638,6 +638,39 @@ TEST_F(Windows, PasswordReadOnlyDisabledAndTooltips) {
   EXPECT_TRUE(off->active());
 }
 
+// Ctrl+V into a one-line box, plain or password: the clipboard's text up to
+// its first line break, as a Windows one-line box takes it.
+TEST_F(Windows, AOneLineBoxTakesPastedTextUpToItsFirstLineBreak) {
+  struct Case {
+    const char* clipboard;
+    const char* plain;   // the box emptied before
+    const char* secret;  // the box holding "abc"
+  };
+  const Case cases[] = {
+      {"第一行\r\n第二行", "第一行", "abc第一行"},
+      {"a\nb", "a", "abca"},
+      {"a b\rc", "a b", "abca b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clipboard);
+    Boxes form(*app_);
+    Run([&] {
+      form.Plain.SetText("");
+      form.Show();
+    });
+    Fl_Window& window = *backend_->WindowOf(form);
+    Fl::copy(c.clipboard, static_cast<int>(std::strlen(c.clipboard)), 1);
+    for (TextBox* box : {&form.Plain, &form.Secret}) {
+      Fl::focus(backend_->WidgetOf(*box));
+      PressKey(window, 'v', FL_CTRL);
+      backend_->Poll(*app_);
+    }
+    EXPECT_EQ(form.Plain.Text(), c.plain);
+    EXPECT_EQ(form.Secret.Text(), c.secret);
+    EXPECT_STREQ(static_cast<Fl_Input*>(backend_->WidgetOf(form.Plain))->value(), c.plain);
+  }
+}
+
 TEST_F(Windows, ByteByByteWriteWithAWindowOpenIsFast) {
   Labels form(*app_);
   Run([&] { form.Show(); });

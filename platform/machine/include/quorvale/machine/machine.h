@@ -79,10 +79,23 @@ struct ResolvedPath {
   bool is_directory = false;
 };
 
+// What came of a command line handed to the machine's launcher: started,
+// or not, with why when it names a file that is there.
+struct LaunchOutcome {
+  bool started = false;
+  // Why that file did not run ("a text file, not a program"); empty when
+  // the command line names no file.
+  std::string refusal = {};
+  explicit operator bool() const { return started; }
+};
+
 struct StartedProgram {
   std::string command_line;
   int show = 0;
   bool launched = true;  // false: nothing could be started from that command line
+  // Why the file it names did not run ("a text file, not a program"); empty
+  // when it was started or names no file.
+  std::string refusal = {};
 };
 
 // "This program did that": program as Windows spells its file name
@@ -176,6 +189,11 @@ class Machine {
   // Nothing for a drive the machine does not have.
   std::optional<DiskSpace> FreeSpace(char drive) const;
   void SetFreeSpace(char drive, std::optional<std::uint64_t> free_bytes);
+  // The longest name one file or folder of the drive may have, in the bytes
+  // of its UTF-8 name, as the file system that holds the drive's folder
+  // counts it; nothing for a drive the machine does not have, or a file
+  // system that sets no limit.
+  std::optional<std::size_t> LongestName(char drive) const;
 
   // Case-insensitive, through 8.3 names; "." and ".." are taken lexically.
   ResolvedPath Resolve(const std::string& windows_path) const;

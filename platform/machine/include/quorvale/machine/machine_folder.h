@@ -10,16 +10,26 @@
 
 namespace quorvale {
 
-// $QUORVALE_MACHINE when set, else the default machine under the user's
-// data folder ($XDG_DATA_HOME or ~/.local/share, then quorvale/machine).
+// $QUORVALE_MACHINE when set, else the default machine.
 std::filesystem::path MachineFolder();
+
+// The default machine, under the user's data folder ($XDG_DATA_HOME or
+// ~/.local/share, then quorvale/machine).
+std::filesystem::path DefaultMachineFolder();
 
 // True when QUORVALE_MACHINE names the folder (not the default machine).
 bool MachineFolderNamed();
 
-// The command that makes the machine in the folder anew, as a person types
-// it: "quorvale-machine --machine DIR reset", DIR quoted when the shell
-// would split or read it.
+// The machine tool as a person types it in the folder of the build's
+// source, where the README's commands run (the tool is not on the PATH).
+inline constexpr const char* kMachineTool = "build/tools/machine/quorvale-machine";
+
+// A command of the machine tool for the machine: "kMachineTool COMMAND" for
+// the default machine, else with "--machine DIR" before COMMAND, DIR quoted
+// when the shell would split or read it.
+std::string MachineToolCommand(const std::filesystem::path& machine, const std::string& command);
+
+// The command that makes the machine in the folder anew: its "reset".
 std::string ResetCommandOf(const std::filesystem::path& machine);
 
 // The registry of a machine: one REGEDIT4 file.
@@ -38,7 +48,10 @@ std::optional<std::string> WindowsPathOf(const std::filesystem::path& machine,
 
 // Takes "--machine DIR" (or "--machine=DIR") out of a program's arguments
 // and sets QUORVALE_MACHINE to DIR. False when the arguments hold none;
-// raises std::invalid_argument for "--machine" without a folder.
+// raises std::invalid_argument for "--machine" without a folder. A relative
+// folder, given either way, is made absolute here, once at the program's
+// start: the programs it starts run in other folders and must find the
+// same machine.
 bool TakeMachineArgument(std::vector<std::string>& args);
 
 }  // namespace quorvale

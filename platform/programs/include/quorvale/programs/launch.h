@@ -18,11 +18,13 @@ namespace quorvale {
 // runs as a process of its own on the same machine.
 //
 // The program runs in parallel with the caller; Launch returns at once:
-// true when it started, false when the command names no file or nothing
-// the machine can run. The host must outlive the program (WaitForPrograms).
-// Programs of ours and batch files (except on the test clock) run as
-// processes of their own and outlive the caller's process.
-bool Launch(ProgramHost& host, const std::string& command_line, int show);
+// started, or not, with why when the command names a file that is there
+// ("a text file, not a program", "a library, not a program", ...; "could
+// not be started" for a program of ours whose process would not start),
+// which the refused event records too. The host must outlive the program
+// (WaitForPrograms). Programs of ours and batch files (except on the test
+// clock) run as processes of their own and outlive the caller's process.
+LaunchOutcome Launch(ProgramHost& host, const std::string& command_line, int show);
 
 // Makes WinExec run the programs of the process's current machine (the one
 // QUORVALE_MACHINE names at the time of each call, so a program started
@@ -38,6 +40,13 @@ bool WaitForPrograms(std::chrono::milliseconds timeout);
 // of their own and would end with this one; not for the programs that run
 // as processes. A program calls it before it ends. False after the bound.
 bool WaitForProgramsOnThreads(std::chrono::milliseconds timeout);
+
+// How a program's process ended, as the machine records it ("ended", once
+// its starter has reaped it): "exit code N", or "signal N" when a signal
+// ended it. A starter that ends first records nothing of it.
+std::string ProcessEndOf(int wait_status);
+// The exit code such a record names; nothing for a process a signal ended.
+std::optional<int> ExitCodeIn(const std::string& end);
 
 // For tests: the unpacker pauses this long on the machine's clock before
 // each member, as a slow disk or a large archive makes it (0, the start:

@@ -3,6 +3,7 @@
 // Windows does, down to the error left for GetLastError.
 #pragma once
 
+#include "quorvale/machine/machine.h"
 #include "quorvale/win32/types.h"
 
 namespace quorvale::win32 {
@@ -16,6 +17,16 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
 BOOL GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectors_per_cluster, LPDWORD bytes_per_sector,
                        LPDWORD free_clusters, LPDWORD total_clusters);
+// The drive at root ("C:\\", nullptr for the Windows drive's, as
+// GetDiskFreeSpaceA takes it): an empty
+// volume name, serial number 0, the file system "NTFS" with case-preserved
+// names, and as its longest name what the drive's own folder holds: the
+// drives are folders of the host, whose names are UTF-8, so the length is
+// counted in the bytes of a name's UTF-8 form (255 on most host file
+// systems), not in characters as NTFS counts.
+BOOL GetVolumeInformationA(LPCSTR root, LPSTR volume_name, DWORD volume_name_size, LPDWORD serial_number,
+                           LPDWORD longest_name, LPDWORD file_system_flags, LPSTR file_system_name,
+                           DWORD file_system_name_size);
 UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
@@ -54,11 +65,11 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data);
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
 BOOL FindClose(HANDLE find);
 
-// Starts a program: records the start on the machine, then hands the command
-// line (UTF-8) to the launcher. > 31 when it started, ERROR_FILE_NOT_FOUND
-// when the launcher found nothing to start.
+// Starts a program: hands the command line (UTF-8) to the launcher, then
+// records the start on the machine with what came of it. > 31 when it
+// started, ERROR_FILE_NOT_FOUND when the launcher started nothing.
 UINT WinExec(LPCSTR command_line, UINT show);
-using ProgramLauncher = std::function<bool(const std::string& command_line, int show)>;
+using ProgramLauncher = std::function<LaunchOutcome(const std::string& command_line, int show)>;
 void SetProgramLauncher(ProgramLauncher launcher);
 
 // A named mutex, kept per machine: it exists while any handle to it is open
