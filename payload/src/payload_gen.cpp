@@ -2,14 +2,17 @@
 //
 //   payload_gen stand-ins DIR            Rar.exe, DodIde.dll, Jmail.dll, Uninstall.exe
 //   payload_gen pad IN OUT SIZE          IN padded with zero bytes to SIZE
-//   payload_gen server OUT UNINSTALLER [STRIP]
+//   payload_gen server OUT MEMBERS UNINSTALLER [STRIP]
 //                                        the server end's archive, with the
 //                                        stand-in program UNINSTALLER packed
 //                                        as Uninstall.exe (stripped with STRIP)
-//   payload_gen client OUT COMPONENT REPAIR DODIDE JMAIL [STRIP]
+//   payload_gen client OUT MEMBERS COMPONENT REPAIR DODIDE JMAIL [STRIP]
 //                                        the control end's archive; a REPAIR
 //                                        program of ours is packed stripped
 //                                        with the STRIP program
+//                                        Both write beside the archive the
+//                                        header MEMBERS: its members as
+//                                        packed, with their sizes
 //   payload_gen paths OUT                a header with each archive's longest
 //                                        member path
 #include <spawn.h>
@@ -79,6 +82,40 @@ std::string PathsHeader() {
          "\n}  // namespace quorvale::payload\n";
 }
 
+// A C++ string literal of a member name: "\" and '"' escaped, the rest
+// (UTF-8) as it is.
+std::string Literal(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The members of an archive as the end check reads them: name, size in
+// bytes, folder or not, in archive order.
+std::string MembersHeader(const std::string& constant, const std::string& what,
+                          const std::vector<RarMember>& members) {
+  std::string rows;
+  for (const auto& m : members)
+    rows += "    {" + Literal(m.name) + ", " + std::to_string(m.data.size()) + ", " +
+            (m.is_folder ? "true" : "false") + "},\n";
+  return "// Written by the build (payload_gen): the members of " + what +
+         " as packed,\n// in archive order, with their sizes in bytes.\n"
+         "#pragma once\n\n#include \"quorvale/setup/payload_member.h\"\n\nnamespace quorvale::payload {\n\n"
+         "inline constexpr setup::PayloadMember " +
+         constant + "[] = {\n" + rows + "};\n\n}  // namespace quorvale::payload\n";
+}
+
+// The archive of the members, and the header that lists them.
+void WriteArchive(const std::vector<std::string>& a, const std::vector<RarMember>& members, std::size_t size,
+                  const std::string& constant, const std::string& what) {
+  WriteFile(a[1], MakeRarArchive(members, size));
+  fs::create_directories(fs::path(a[2]).parent_path());
+  WriteFile(a[2], MembersHeader(constant, what, members));
+}
+
 std::string Padded(const std::string& bytes, std::size_t size, const std::string& what) {
   if (bytes.size() > size)
     throw std::runtime_error(what + " is " + std::to_string(bytes.size()) + " bytes, more than its " +
@@ -125,18 +162,20 @@ void Run(const std::vector<std::string>& a) {
   } else if (command == "paths" && a.size() == 2) {
     fs::create_directories(fs::path(a[1]).parent_path());
     WriteFile(a[1], PathsHeader());
-  } else if (command == "server" && (a.size() == 3 || a.size() == 4)) {
-    const std::string uninstaller = Stripped(a[2], a.size() == 4 ? a[3] : "");
-    WriteFile(a[1], MakeRarArchive(ServerPayloadMembers(uninstaller), kServerPayloadSize));
-  } else if (command == "client" && (a.size() == 6 || a.size() == 7)) {
+  } else if (command == "server" && (a.size() == 4 || a.size() == 5)) {
+    const std::string uninstaller = Stripped(a[3], a.size() == 5 ? a[4] : "");
+    WriteArchive(a, ServerPayloadMembers(uninstaller), kServerPayloadSize, "kServerMembers",
+                 "the server end's archive");
+  } else if (command == "client" && (a.size() == 7 || a.size() == 8)) {
     const ControlEndFiles files{
-        Padded(ReadFile(a[2]), kComponentSize, a[2]), Stripped(a[3], a.size() == 7 ? a[6] : ""),
-        Padded(ReadFile(a[4]), kDodIdeSize, a[4]), Padded(ReadFile(a[5]), kJmailSize, a[5])};
-    WriteFile(a[1], MakeRarArchive(ClientPayloadMembers(files), kClientPayloadSize));
+        Padded(ReadFile(a[3]), kComponentSize, a[3]), Stripped(a[4], a.size() == 8 ? a[7] : ""),
+        Padded(ReadFile(a[5]), kDodIdeSize, a[5]), Padded(ReadFile(a[6]), kJmailSize, a[6])};
+    WriteArchive(a, ClientPayloadMembers(files), kClientPayloadSize, "kControlMembers",
+                 "the control end's archive");
   } else {
     throw std::runtime_error(
-        "usage: payload_gen stand-ins DIR | pad IN OUT SIZE | server OUT UNINSTALLER [STRIP] | "
-        "client OUT COMPONENT REPAIR DODIDE JMAIL [STRIP] | paths OUT");
+        "usage: payload_gen stand-ins DIR | pad IN OUT SIZE | server OUT MEMBERS UNINSTALLER [STRIP] | "
+        "client OUT MEMBERS COMPONENT REPAIR DODIDE JMAIL [STRIP] | paths OUT");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "quorvale/client/client_install.h"
 
+#include "quorvale/payload/control_members.h"
 #include "quorvale/setup/component_recipe.h"
 #include "quorvale/setup/connection_settings.h"
 #include "quorvale/setup/install_check.h"
@@ -80,12 +81,12 @@ void ClientInstall::AttachPanelDatabase() {
 }
 
 void ClientInstall::RegisterComponents() {
-  setup::RegisterComponents(Page(), kControlComponents,
-                            {.source = Folder(),
-                             .target = sysdir_,
-                             .windows = windir_,
-                             .account = site_.account,
-                             .waits = &helpers_});
+  placed_.push_back(setup::RegisterComponents(Page(), kControlComponents,
+                                              {.source = Folder(),
+                                               .target = sysdir_,
+                                               .windows = windir_,
+                                               .account = site_.account,
+                                               .waits = &helpers_}));
 }
 
 void ClientInstall::EditSettings() {
@@ -124,12 +125,24 @@ void ClientInstall::WriteRecords() {
 }
 
 void ClientInstall::CheckInstallation() {
-  setup::CheckInstallation(Page(), helpers_, helpers_,
-                           {.end = InstallEnd::kControl,
-                            .folder = Folder(),
-                            .folder_files = {"Uninstall.exe", "Web\\Inc\\Conn.asp"},
-                            .system_folder = sysdir_,
-                            .components = &kControlComponents});
+  std::vector<ChangedMember> changed;
+  if (WithSqlServer()) {
+    // Conn.asp takes the settings; the data files take the database's name
+    // and, attached, are the server's.
+    const DataFilePair data = DataFilesNamed(Folder(), choices_.database.name);
+    changed = {{.member = "Web\\Inc\\Conn.asp", .now = ""},
+               {.member = "Data\\Quorvale.mdf", .now = data.mdf},
+               {.member = "Data\\Quorvale.ldf", .now = data.ldf}};
+  }
+  setup::CheckInstallation(
+      Page(), helpers_, helpers_,
+      {.end = InstallEnd::kControl,
+       .folder = Folder(),
+       .members = payload::kControlMembers,
+       .components = placed_,
+       .changed = changed,
+       .failures = {kAccountFailure, kPanelSite.root_failure, kDatabaseFailure, kDatabaseAccessFailure},
+       .waits = &helpers_});
 }
 
 }  // namespace quorvale::client

@@ -42,13 +42,13 @@ constexpr AttachVariant kSetup{
     .grant_width = 4300,
     .owner_width = 4400,
     .tested_width = 4500,
-    .attach_failed = "网站数据库建立失败...",
+    .attach_failed = kDatabaseFailure,
     .login_failed = "网站数据库帐号建立失败...",
-    .db_open_failed = "网站数据库帐号访问权限设置失败...",
+    .db_open_failed = kDatabaseAccessFailure,
     .orphan_fallback = false,
-    .grant_failed = "网站数据库帐号访问权限设置失败...",
-    .owner_failed = "网站数据库帐号访问权限设置失败...",
-    .test_failed = "网站数据库建立失败...",
+    .grant_failed = kDatabaseAccessFailure,
+    .owner_failed = kDatabaseAccessFailure,
+    .test_failed = kDatabaseFailure,
 };
 
 constexpr AttachVariant kRepair{

@@ -1,6 +1,7 @@
 #include "quorvale/setup/complete_page.h"
 
 #include "quorvale/setup/directory_page.h"
+#include "quorvale/setup/install_check.h"
 
 namespace quorvale::setup {
 
@@ -31,12 +32,18 @@ CompletePage::CompletePage(SetupProgram& program) : WizardPage(program, "Complet
   ExitButton.OnClick([this] { Leave(); });
 }
 
-void CompletePage::ShowFailure(const std::string& missing, const std::string& folder) {
+void CompletePage::ShowFailure(const InstallShortfall& shortfall, const std::string& folder) {
   const auto& t = Program().Texts();
+  // The page names a few parts of each kind and how many there are; the
+  // list and the closing line name them all.
+  constexpr std::size_t kShownParts = 6;
   Label1.SetCaption("安装失败！");
-  Label2.SetCaption(ProductName(t.end) + "没有安装成功，缺少：" + missing +
-                    "。\r\n\r\n请检查安装目录所在磁盘的剩余空间、安装目录路径的长度以及磁盘能否写入，"
-                    "然后重新运行安装程序。");
+  Label2.SetCaption(ProductName(t.end) + "没有安装成功，" + ShortfallText(shortfall, kShownParts) +
+                    "。\r\n\r\n" +
+                    (shortfall.missing.empty()
+                         ? "请根据安装列表中的失败信息检查IIS、帐户、数据库和组件，然后重新运行安装程序。"
+                         : "请检查安装目录所在磁盘的剩余空间、安装目录路径的长度以及磁盘能否写入，"
+                           "然后重新运行安装程序。"));
   // The boxes' room goes to the text, and the hint moves down to the
   // separator, so that the most that can be missing shows whole.
   PlaceBesideLogo(Label2, 1080, 2760);
@@ -45,7 +52,7 @@ void CompletePage::ShowFailure(const std::string& missing, const std::string& fo
     box->SetValue(ui::CheckBox::kUnchecked);
     box->SetVisible(false);
   }
-  failure_ = "安装失败，缺少：" + missing + "（安装目录 " + folder + "）";
+  failure_ = "安装失败，" + ShortfallText(shortfall) + "（安装目录 " + folder + "）";
 }
 
 void CompletePage::Leave() {

@@ -70,7 +70,8 @@ constexpr ComponentEntry kControlEntries[] = {
      .registered_width = 5300,
      .principal = kSiteAccount,
      .right = ":R",
-     .access_width = 5600},
+     .access_width = 5600,
+     .prog_id = "Quorvale.Host"},
     {.file = "Jmail.dll",
      .placement = kMove,
      .placed_width = 4900,
@@ -129,7 +130,9 @@ std::string RegistrationCommand(const ComponentVariant& v, const ComponentPlaces
          " /CodeBase";
 }
 
-void Place(StepReporter& r, const ComponentPlaces& p, const ComponentEntry& e) {
+// Puts the file in place; false when its target held one already.
+bool Place(StepReporter& r, const ComponentPlaces& p, const ComponentEntry& e) {
+  bool kept = false;
   Err& err = r.SequenceErr();
   const std::string unpacked = In(p.source, e.file), placed = In(p.target, e.file);
   switch (e.placement) {
@@ -141,10 +144,12 @@ void Place(StepReporter& r, const ComponentPlaces& p, const ComponentEntry& e) {
     case Placement::kMoveIfAbsent:
       err.Resume([&] { p.waits->SleepFile(unpacked); });
       err.Resume([&] {
-        if (!FilePresent(placed))
+        if (!FilePresent(placed)) {
           win32::MoveFileA(detail::AnsiText(unpacked).c_str(), detail::AnsiText(placed).c_str());
-        else
+        } else {
+          kept = true;
           p.waits->ToDeleteFile(unpacked);
+        }
       });
       break;
     case Placement::kFromResource: {
@@ -156,6 +161,7 @@ void Place(StepReporter& r, const ComponentPlaces& p, const ComponentEntry& e) {
     }
   }
   if (e.placed_width) r.MoveBar(e.placed_width);
+  return !kept;
 }
 
 }  // namespace
@@ -211,12 +217,14 @@ std::string RegAsmCommand(const std::string& windows, const std::string& assembl
          assembly_argument + (remove ? " /u" : "");
 }
 
-void RegisterComponents(StepReporter& r, const ComponentVariant& v, const ComponentPlaces& p) {
+PlacedComponents RegisterComponents(StepReporter& r, const ComponentVariant& v, const ComponentPlaces& p) {
   Err& err = r.SequenceErr();
+  PlacedComponents done{&v, p.source, p.target, {}};
   if (v.step) r.ShowStep(v.step);
   if (v.start_width) r.MoveBar(v.start_width);
   // Every file is in place before the first registration.
-  for (const auto& e : v.entries) Place(r, p, e);
+  for (const auto& e : v.entries)
+    if (!Place(r, p, e)) done.kept.push_back(e.file);
   for (const auto& e : v.entries) {
     if (e.registration == kNone) continue;
     const std::string file = In(e.placement == Placement::kStays ? p.source : p.target, e.file);
@@ -231,6 +239,7 @@ void RegisterComponents(StepReporter& r, const ComponentVariant& v, const Compon
         err, "Cacls " + SystemHelpers::ShortPath(In(p.target, e.file)) + " /e /c /g " + principal + e.right);
     r.MoveBar(e.access_width);
   }
+  return done;
 }
 
 namespace {

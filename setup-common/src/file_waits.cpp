@@ -44,13 +44,16 @@ bool SystemHelpers::Present(const std::string& file) const {
   }
 }
 
-bool SystemHelpers::WaitUntil(const std::string& name, const std::function<bool()>& present) const {
-  if (name.empty()) return false;
+bool SystemHelpers::SleepUntil(const std::function<bool()>& done) const {
   for (int round = 0; round < wait_.tries; ++round) {
-    if (present()) return true;
+    if (done()) return true;
     win32::Sleep(wait_.interval_ms);
   }
   return false;
+}
+
+bool SystemHelpers::WaitUntil(const std::string& name, const std::function<bool()>& present) const {
+  return !name.empty() && SleepUntil(present);
 }
 
 bool SystemHelpers::SleepFile(const std::string& file) const {

@@ -1,6 +1,7 @@
 #include "quorvale/server/server_install.h"
 
 #include "quorvale/com/create_object.h"
+#include "quorvale/payload/server_members.h"
 #include "quorvale/setup/install_check.h"
 #include "quorvale/setup/install_records.h"
 #include "quorvale/setup/payload_recipe.h"
@@ -53,17 +54,13 @@ void ServerInstall::BuildMailSite() {
   mail_site_ = BuildSite(Page(), kMailSite, request);
 }
 
-void ServerInstall::PlaceMailPage() {
-  RegisterComponents(Page(), kMailPage, Places(choices_.winwebmail_path + "\\Web"));
-}
+void ServerInstall::PlaceMailPage() { Register(kMailPage, choices_.winwebmail_path + "\\Web"); }
 
-void ServerInstall::RegisterMailComponent() { RegisterComponents(Page(), kMailComponent, Places(Folder())); }
+void ServerInstall::RegisterMailComponent() { Register(kMailComponent, Folder()); }
 
-void ServerInstall::RemoveMailFiles() { RegisterComponents(Page(), kNoMailFiles, Places(Folder())); }
+void ServerInstall::RemoveMailFiles() { Register(kNoMailFiles, Folder()); }
 
-void ServerInstall::RegisterControls() {
-  RegisterComponents(Page(), kServerControls, Places(system_folder_));
-}
+void ServerInstall::RegisterControls() { Register(kServerControls, system_folder_); }
 
 void ServerInstall::CompleteConfiguration() {
   Resume([&] { choices_.os_name = Program().Page<WelcomePage>().GetOSName(); });
@@ -117,21 +114,25 @@ void ServerInstall::RecordInstallation() {
 }
 
 void ServerInstall::CheckInstallation() {
-  InstallEssentials essentials{InstallEnd::kServer,
-                               Folder(),
-                               {"Quorvale.exe", "Service.exe", "System.ini", "Uninstall.exe"},
-                               system_folder_,
-                               &kServerControls};
-  if (choices_.winwebmail) essentials.folder_files.push_back("WinWebMail.dll");
-  setup::CheckInstallation(Page(), helpers_, helpers_, essentials);
+  setup::CheckInstallation(Page(), helpers_, helpers_,
+                           {.end = InstallEnd::kServer,
+                            .folder = Folder(),
+                            .members = payload::kServerMembers,
+                            .components = placed_,
+                            // Completed from the pages' choices.
+                            .changed = {{.member = "System.ini", .now = ""}},
+                            .failures = {kAccountFailure, kMailSite.root_failure},
+                            .service = "Quorvale",
+                            .service_program = "Service.exe",
+                            .waits = &helpers_});
 }
 
-ComponentPlaces ServerInstall::Places(const std::string& target) const {
+void ServerInstall::Register(const ComponentVariant& variant, const std::string& target) {
   ComponentPlaces places;
   places.source = Folder();
   places.target = target;
   places.waits = &helpers_;
-  return places;
+  placed_.push_back(RegisterComponents(Page(), variant, places));
 }
 
 }  // namespace quorvale::server

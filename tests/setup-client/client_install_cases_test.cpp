@@ -136,12 +136,15 @@ TEST(ClientInstalled, DatabaseNamesAreTakenAsTyped) {
 }
 
 // What changed on the machine between the install button and the timer's
-// first tick, and the lines the database steps then list.
+// first tick, the lines the database steps then list, and the end check's
+// line: a database the panel's login cannot open fails the install, a login
+// someone else made with the same password does not.
 TEST(ClientInstalled, DatabaseFailuresListTheirLinesAndTheInstallGoesOn) {
   struct Case {
     const char* name;
     std::function<void(InstallRun&)> meanwhile;
     Lines failures;
+    const char* check;  // the end check's words; nullptr: none, the install completed
   } cases[] = {
       {"the server stopped",
        [](InstallRun& run) {
@@ -151,7 +154,8 @@ TEST(ClientInstalled, DatabaseFailuresListTheirLinesAndTheInstallGoesOn) {
          run.temp.machine().SetService(*service);
        },
        {"网站数据库建立失败...", "网站数据库帐号建立失败...", "网站数据库帐号访问权限设置失败...",
-        "网站数据库帐号访问权限设置失败...", "网站数据库帐号访问权限设置失败...", "网站数据库建立失败..."}},
+        "网站数据库帐号访问权限设置失败...", "网站数据库帐号访问权限设置失败...", "网站数据库建立失败..."},
+       "未完成：网站数据库建立、网站数据库帐号访问权限设置"},
       {"the login made by someone else, with the same password",
        [](InstallRun& run) {
          sqlserver::UpdateCatalogue(run.temp.machine(), [](sqlserver::Catalogue& c) {
@@ -159,7 +163,8 @@ TEST(ClientInstalled, DatabaseFailuresListTheirLinesAndTheInstallGoesOn) {
            return true;
          });
        },
-       {"网站数据库帐号建立失败..."}},
+       {"网站数据库帐号建立失败..."},
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +172,9 @@ TEST(ClientInstalled, DatabaseFailuresListTheirLinesAndTheInstallGoesOn) {
     run.WalkToInstall({.sql_server = true});
     c.meanwhile(run);
     run.RunInstall();
-    EXPECT_EQ(run.Progress().SetupList.Items(), SqlList(c.failures));
+    Lines list = SqlList(c.failures);
+    if (c.check) list.push_back(std::string("安装失败，") + c.check + "...");
+    EXPECT_EQ(run.Progress().SetupList.Items(), list);
     EXPECT_EQ(run.captions, Captions(SqlList()));
     EXPECT_EQ(run.widths, Widths(true));
     EXPECT_EQ(run.driver.ShownForms(), std::vector<std::string>{"Complete"});
@@ -198,6 +205,7 @@ TEST(ClientInstalled, ComponentsAlreadyInTheSystemFolderAreKeptAndRegistered) {
   const std::string older = "an older Jmail.dll";
   run.temp.Write("C:\\WINDOWS\\system32\\Jmail.dll", older);
   run.InstallWith({});
+  EXPECT_EQ(run.Progress().SetupList.Items(), kAccessList);  // the machine's own copy is no shortfall
   EXPECT_EQ(run.temp.Read("C:\\WINDOWS\\system32\\Jmail.dll"), older);
   EXPECT_FALSE(run.temp.Exists(run.In("Jmail.dll")));
   const auto started = run.Started();

@@ -2,9 +2,12 @@
 // of both directions, and the control end's copies of the shared pages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "client_run.h"
+#include "quorvale/com/class_registration.h"
+#include "quorvale/payload/control_members.h"
 #include "quorvale/setup/install_records.h"
 
 namespace quorvale::client::testing {
@@ -170,16 +173,25 @@ TEST(ClientWalk, DirectoryWantsThirtyMegabytesFree) {
 }
 
 // Through the install to Complete, on a machine whose default site is bound
-// to a host name of its own. No program runs here, so the files an unpacked
-// payload leaves are there beforehand, and the install finds what it needs.
+// to a host name of its own. No program runs here, so what an unpacked
+// payload and a registered component leave is there beforehand (the
+// members of their sizes, the components in the system folder, the
+// component's class), and the install finds what it needs.
 struct AtComplete : ClientRun {
   AtComplete() {
     BindSite("1", ":80:www.default.test");
-    for (const char* file :
-         {"C:\\Program Files\\Quorvale\\主控端\\Uninstall.exe",
-          "C:\\Program Files\\Quorvale\\主控端\\Web\\Inc\\Conn.asp", "C:\\WINDOWS\\system32\\DodIde.dll",
-          "C:\\WINDOWS\\system32\\Quorvale.dll", "C:\\WINDOWS\\system32\\Jmail.dll"})
-      temp.Write(file, "unpacked");
+    for (const auto& m : payload::kControlMembers) {
+      const std::string name = m.name;
+      const bool component = name.find('\\') == std::string::npos && name.ends_with(".dll");
+      const std::string path =
+          (component ? "C:\\WINDOWS\\system32\\" : "C:\\Program Files\\Quorvale\\主控端\\") + name;
+      if (m.folder)
+        std::filesystem::create_directories(temp.Host(path));
+      else
+        temp.Write(path, std::string(m.size, 'u'));
+    }
+    RegisterInprocClass(temp.machine().Registry(), {"Quorvale.Host", "{5EE0A11D-1115-4E55-8A5E-0000000000AA}",
+                                                    "C:\\WINDOWS\\system32\\Quorvale.dll", "", ""});
     Start();
     driver.Click(WalkToDomain().NextButton);
     driver.Advance(100);

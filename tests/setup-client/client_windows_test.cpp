@@ -169,7 +169,7 @@ TEST_F(ClientInstallWindows, AnInstallThatDidNotHappenEndsOnTheFailurePage) {
   AtMoment(0, [] { WaitForPrograms(); });
   PressInstall();
   ASSERT_TRUE(RunUntil([&] { return complete.Visible(); }));
-  EXPECT_EQ(install.SetupList.Items().back().rfind("安装失败，缺少：Uninstall.exe、", 0), 0u);
+  EXPECT_EQ(install.SetupList.Items().back().rfind("安装失败，缺少：Web\\Index.asp、", 0), 0u);
   ShowOnly(install);
   ShotOfPage(install, "Client/Install-failed");
   EXPECT_EQ(complete.Label1.Caption(), "安装失败！");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client_run.h"
+#include "programs_finish.h"
 #include "quorvale/machine/accounts.h"
 #include "quorvale/programs/launch.h"
 #include "quorvale/win32/ansi.h"
@@ -90,6 +91,8 @@ struct InstallRun : ClientRun {
       : ClientRun(setup::testing::FreeOnC(setup::testing::kSixteenGB), machine_copy) {
     if (with_sql_server) sqlserver::InstallSqlServer(temp.machine());
     InstallLauncher();
+    // The end check waits for the component's registration.
+    setup::testing::ProgramsFinishAtEveryWait();
   }
   ~InstallRun() { WaitForPrograms(); }
 
@@ -147,6 +150,8 @@ struct InstallRun : ClientRun {
   // change at a time.
   std::vector<std::string> captions;
   std::vector<int> widths;
+  // Called with each new width, while the install runs.
+  std::function<void(int)> at_width;
 
  private:
   void Watch() {
@@ -155,7 +160,10 @@ struct InstallRun : ClientRun {
       auto& page = Progress();
       if (captions.empty() || captions.back() != page.StateCaption.Caption())
         captions.push_back(page.StateCaption.Caption());
-      if (widths.empty() || widths.back() != page.Loading.Width()) widths.push_back(page.Loading.Width());
+      if (widths.empty() || widths.back() != page.Loading.Width()) {
+        widths.push_back(page.Loading.Width());
+        if (at_width) at_width(widths.back());
+      }
       // The unpacker was started just before the bar took 2800.
       if (!unpacker_done_ && page.Loading.Width() == 2800) {
         unpacker_done_ = true;

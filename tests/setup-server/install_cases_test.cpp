@@ -1,6 +1,7 @@
 // Whole WinWebMail runs on machines that hold something already or answer
 // oddly: what is there stays, a failure shows as one list line at its check
-// point, and the installation goes on to Complete.
+// point, and the installation goes on to Complete, which says it failed
+// when the mail site cannot work.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,14 +20,17 @@ using namespace testing;
 constexpr const char* kFolder = "C:\\Program Files\\Quorvale\\被控端";
 const Choices kWinWebMail{false, false, MailChoice::kWinWebMail, false, false};
 
-// The expected list with a failure line after the step line it follows.
-std::vector<std::string> LinesWith(const std::vector<std::pair<const char*, const char*>>& failures) {
+// The expected list with a failure line after the step line it follows,
+// and the end check's line last.
+std::vector<std::string> LinesWith(const std::vector<std::pair<const char*, const char*>>& failures,
+                                   const std::string& check) {
   std::vector<std::string> out;
   for (const auto& line : ExpectedLines(true)) {
     out.push_back(line);
     for (const auto& [after, failure] : failures)
       if (line == after) out.push_back(failure);
   }
+  out.push_back(check);
   return out;
 }
 
@@ -56,7 +60,8 @@ TEST(ServerInstallCases, WhatIsThereAlreadyStays) {
 }
 
 // An account of the drawn number's name exists: the account step fails,
-// the group step's check lists it once, and the site is made all the same.
+// the group step's check lists it once, and the site is made all the same,
+// with a password the older account does not have: the install failed.
 TEST(ServerInstallCases, AnExistingSiteAccountIsReportedOnceAndTheRunGoesOn) {
   InstallRun run;
   std::string number;
@@ -69,7 +74,8 @@ TEST(ServerInstallCases, AnExistingSiteAccountIsReportedOnceAndTheRunGoesOn) {
   run.Install(kWinWebMail, false, false);
 
   ASSERT_FALSE(number.empty());
-  EXPECT_EQ(run.lines, LinesWith({{"正在设置网站独立帐户所属组...", "网站独立访问帐户添加失败..."}}));
+  EXPECT_EQ(run.lines, LinesWith({{"正在设置网站独立帐户所属组...", "网站独立访问帐户添加失败..."}},
+                                 "安装失败，未完成：网站独立访问帐户添加..."));
   EXPECT_EQ(run.Widths(), ExpectedWidths(true));
   auto user = LocalAccounts(run.temp.machine()).FindUser("IUSR_" + number);
   ASSERT_TRUE(user);
@@ -82,7 +88,8 @@ TEST(ServerInstallCases, AnExistingSiteAccountIsReportedOnceAndTheRunGoesOn) {
 
 // An IIS that answers every number: the draws stop at their bound instead
 // of going on for ever; no account, no site; the site and start steps list
-// their failures; the record names no site.
+// their failures; the record names no site; the install failed for the
+// site, the start's failure being the site's.
 TEST(ServerInstallCases, AnIisThatAnswersEveryNumberEndsTheDrawsNotTheRun) {
   InstallRun run;
   RegisterInprocClass(run.temp.machine().Registry(),
@@ -91,7 +98,8 @@ TEST(ServerInstallCases, AnIisThatAnswersEveryNumberEndsTheDrawsNotTheRun) {
   run.Install(kWinWebMail, false, false);
 
   EXPECT_EQ(run.lines, LinesWith({{"正在建立企业邮局站点虚拟目录...", "企业邮局网站建立失败..."},
-                                  {"正在启动企业邮局站点...", "企业邮局网站启动失败..."}}));
+                                  {"正在启动企业邮局站点...", "企业邮局网站启动失败..."}},
+                                 "安装失败，未完成：企业邮局网站建立..."));
   EXPECT_EQ(run.Widths(), ExpectedWidths(true));
   EXPECT_EQ(LocalAccounts(run.temp.machine()).Users().size(), accounts);
   for (const auto& s : run.temp.machine().StartedPrograms()) EXPECT_NE(s.command_line.rfind("Cacls", 0), 0u);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "programs_finish.h"
 #include "quorvale/machine/clock.h"
 #include "quorvale/programs/launch.h"
 #include "quorvale/setup/install_page.h"
@@ -28,15 +29,7 @@ inline EditionFolders FoldersOf(WindowsEdition edition) {
                                                  : EditionFolders{"C:\\WINDOWS", "C:\\WINDOWS\\system32"};
 }
 
-// At every wait of the test's thread on the machine's clock, the programs
-// started hidden finish first: the machine is a fast one, and the run is
-// the same every time. Programs that wait themselves do not wait for others.
-inline void ProgramsFinishAtEveryWait(std::thread::id test_thread = std::this_thread::get_id()) {
-  AtMoment(ClockNow() + 1, [test_thread] {
-    if (std::this_thread::get_id() == test_thread) WaitForPrograms();
-    ProgramsFinishAtEveryWait(test_thread);
-  });
-}
+using setup::testing::ProgramsFinishAtEveryWait;
 
 struct InstallRun : ChainRun {
   explicit InstallRun(WindowsEdition edition = WindowsEdition::kWindowsServer2003)
@@ -87,8 +80,10 @@ struct InstallRun : ChainRun {
   std::vector<std::string> captions{"正在准备安装..."};
   std::vector<std::string> lines;
   std::vector<std::pair<int, std::int64_t>> bar;
-  // Called with each new caption, while the sequence runs.
+  // Called with each new caption and each new width of the bar, while the
+  // sequence runs.
   std::function<void(const std::string&)> at_caption;
+  std::function<void(int)> at_width;
 
   std::vector<int> Widths() const {
     std::vector<int> out;
@@ -124,8 +119,10 @@ struct InstallRun : ChainRun {
     const auto& items = page.SetupList.Items();
     for (std::size_t i = lines.size(); i < items.size(); ++i) lines.push_back(items[i]);
     const int width = page.Loading.Width();
-    if (bar.empty() ? width != setup::kBarStart : width != bar.back().first)
+    if (bar.empty() ? width != setup::kBarStart : width != bar.back().first) {
       bar.emplace_back(width, driver.App().Now());
+      if (at_width) at_width(width);
+    }
   }
 };
 

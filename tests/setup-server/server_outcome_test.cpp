@@ -20,6 +20,7 @@
 #include "quorvale/providers/registration.h"
 #include "quorvale/server/server_end.h"
 #include "quorvale/setup/complete_page.h"
+#include "quorvale/setup/install_check.h"
 #include "quorvale/setup/program.h"
 #include "quorvale/ui/fltk/label_layout.h"
 #include "quorvale/win32/ansi.h"
@@ -215,9 +216,10 @@ TEST_F(ServerOutcome, TheBoxOfAHandOverThatCannotStart) {
   ::unsetenv("XDG_DATA_HOME");
 }
 
-// Complete after an install that did not happen, with the most it can miss:
-// its text shows whole where the boxes were; captured as
-// Complete-failed.png.
+// Complete after an install that did not happen, with the most it names:
+// six missing parts of the longest kind, their count, and every step the
+// server end can fail; its text shows whole where the boxes were; captured
+// as Complete-failed.png.
 TEST_F(ServerOutcome, TheFailurePageShowsItsTextWhole) {
   if (IsSkipped() || HasFatalFailure()) return;
   testing::TempMachine temp;
@@ -225,12 +227,12 @@ TEST_F(ServerOutcome, TheFailurePageShowsItsTextWhole) {
   setup::SetupProgram program(*app_, ServerEnd::Profile());
   auto& complete = program.Page<setup::CompletePage>();
   app_->RunEvent([&] {
-    complete.ShowFailure(
-        "Quorvale.exe、Service.exe、System.ini、Uninstall.exe、WinWebMail.dll、"
-        "C:\\WINDOWS\\system32\\mswinsck.ocx、C:\\WINDOWS\\system32\\ntsvc.ocx、"
-        "C:\\WINDOWS\\system32\\TABCTL32.OCX、C:\\WINDOWS\\system32\\MSCOMCTL.OCX、反安装注册表项、Uninstall."
-        "ini",
-        "C:\\Program Files\\Quorvale\\被控端");
+    setup::InstallShortfall shortfall;
+    for (const char* file : {"MSCOMCTL.OCX", "mswinsck.ocx", "ntsvc.ocx", "TABCTL32.OCX", "Service.exe"})
+      shortfall.missing.push_back(std::string("C:\\WINDOWS\\system32\\") + file);
+    for (int i = 0; i < 40; ++i) shortfall.missing.push_back("Template\\Images\\banner.jpg");
+    shortfall.failed = {"网站独立访问帐户添加", "企业邮局网站建立", "系统服务Quorvale注册"};
+    complete.ShowFailure(shortfall, "C:\\Program Files\\Quorvale\\被控端");
     complete.Show();
   });
   backend_->Flush();

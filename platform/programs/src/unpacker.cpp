@@ -214,7 +214,11 @@ void Extract(const ProgramRun& run, const Options& options) {
     if (headers && index < headers->size()) expected = (*headers)[index].crc;
     Written written = WriteMember(reader.a, *target, expected);
     if (written == Written::kChecksumFailed) {
-      host.Record({kProgram, "failed", host.LongPathOf(windows), "checksum error"});
+      // As RAR without -kb: no file of the member's name stays, not even an
+      // older one, so a damaged member is missing rather than old.
+      const std::string long_path = host.LongPathOf(windows);
+      if (existed && fs::remove(*target, ec)) host.ForgetPath(long_path);
+      host.Record({kProgram, "failed", long_path, "checksum error"});
     } else if (written == Written::kFailed) {
       host.Record({kProgram, "failed", host.LongPathOf(windows), "cannot write"});
       if (::archive_errno(reader.a) != 0) break;

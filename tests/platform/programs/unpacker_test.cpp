@@ -131,6 +131,7 @@ TEST_F(UnpackerTest, DamagedOrMissingArchivesAreReportedAndLeaveNoHalfFiles) {
   ASSERT_NE(content, std::string::npos);
   archive[content] = 'D';
   Write(In("Quorvale.rar"), archive);
+  Write(In("b.txt"), "an older b.txt");  // goes too, as RAR without -kb has it
   Run(std::string(kUnpack) + "C:\\PROGRA~1\\Quorvale");
   EXPECT_EQ(Read(In("a.txt")), "intact");
   EXPECT_FALSE(Exists(In("b.txt")));

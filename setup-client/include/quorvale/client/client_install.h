@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quorvale/client/client_end.h"
+#include "quorvale/setup/component_recipe.h"
 #include "quorvale/setup/sequence.h"
 #include "quorvale/setup/site_recipe.h"
 
@@ -45,9 +46,10 @@ class ClientInstall : public setup::Sequence<ClientInstall> {
   void DeleteInstallFiles();
   // The uninstall registry entry, then Uninstall.ini.
   void WriteRecords();
-  // The repair program and the panel's settings in the folder, the three
-  // components, the registry entry and the record: when anything is
-  // missing, the list says what and Complete shows the failure.
+  // The archive's members where the steps left them, the component's
+  // registration, the registry entry and the record, and no failed step
+  // the panel cannot work after: when anything is wanting, the list says
+  // what and Complete shows the failure.
   void CheckInstallation();
 
   bool WithSqlServer() const { return choices_.sql_server; }
@@ -59,6 +61,8 @@ class ClientInstall : public setup::Sequence<ClientInstall> {
   // What the pages hold, handed over at the start.
   ClientChoices choices_;
   setup::SiteOutcome site_;
+  // What the component step did, for the end check.
+  std::vector<setup::PlacedComponents> placed_;
 };
 
 }  // namespace quorvale::client

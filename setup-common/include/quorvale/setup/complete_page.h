@@ -8,14 +8,16 @@
 
 namespace quorvale::setup {
 
+struct InstallShortfall;
+
 class CompletePage : public WizardPage {
  public:
   explicit CompletePage(SetupProgram& program);
   ui::Control* EntryFocus(Arrival) override { return nullptr; }
 
-  // The install's check found parts missing (as the list names them, "、"
-  // between): the failure texts in place of the success ones, no boxes.
-  void ShowFailure(const std::string& missing, const std::string& folder);
+  // The install's check found parts missing or steps failed: the failure
+  // texts in place of the success ones, no boxes.
+  void ShowFailure(const InstallShortfall& shortfall, const std::string& folder);
   bool Failed() const { return !failure_.empty(); }
 
   // Run exists on the control end too, hidden and unchecked.

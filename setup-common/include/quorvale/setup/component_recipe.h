@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "quorvale/setup/step_reporter.h"
 #include "quorvale/setup/system_helpers.h"
@@ -41,6 +42,9 @@ struct ComponentEntry {
   // kFromResource: the resource and its last byte index.
   int resource = 0;
   std::int64_t last_index = 0;
+  // A class the component registers, by which the install's end check
+  // finds its registration (nullptr: it leaves none the install can read).
+  const char* prog_id = nullptr;
 };
 
 struct ComponentVariant {
@@ -67,8 +71,17 @@ struct ComponentPlaces {
   const SystemHelpers* waits;  // SleepFile and ToDeleteFile of the program
 };
 
-void RegisterComponents(StepReporter& reporter, const ComponentVariant& variant,
-                        const ComponentPlaces& places);
+// What a run of the recipe did, for the install's end check: the variant,
+// its folders, and the files whose target held a file of their name
+// already (that one kept, the unpacked copy deleted).
+struct PlacedComponents {
+  const ComponentVariant* variant;
+  std::string source, target;
+  std::vector<std::string> kept;
+};
+
+PlacedComponents RegisterComponents(StepReporter& reporter, const ComponentVariant& variant,
+                                    const ComponentPlaces& places);
 
 // The registration commands, as each variant starts them.
 std::string Regsvr32Command(const std::string& file, bool remove = false);

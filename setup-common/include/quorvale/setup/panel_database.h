@@ -30,6 +30,11 @@ struct DataFilePair {
 // folder\Data\<name>.mdf and folder\Data\<name>.ldf.
 DataFilePair DataFilesNamed(const std::string& folder, const std::string& name);
 
+// The setup's lines for a database that was not attached or that its login
+// cannot open, and for a login not let into it as its owner.
+inline constexpr const char* kDatabaseFailure = "网站数据库建立失败...";
+inline constexpr const char* kDatabaseAccessFailure = "网站数据库帐号访问权限设置失败...";
+
 // The setup's (SQL Server chosen): waits for the shipped Data\Quorvale.mdf
 // and .ldf, names them after the database, attaches them, creates the
 // login, lets it into the database as its owner and connects as it. Steps

@@ -72,6 +72,9 @@ class SystemHelpers {
   // false for "" or a file absent at the start (at once), or after the
   // last try.
   bool ToDeleteFile(const std::string& file) const;
+  // The same wait for anything else a program started without waiting
+  // does: true as soon as done() says so, false after the last try.
+  bool SleepUntil(const std::function<bool()>& done) const;
 
   const FileWait& Wait() const { return wait_; }
 
@@ -84,8 +87,7 @@ class SystemHelpers {
  private:
   // The answer of a look at the file under this wait's error rule.
   bool Present(const std::string& file) const;
-  // Up to the wait's tries, the pause after each: true once present() says
-  // so; false at once for an empty name.
+  // SleepUntil for a named file or folder: false at once for an empty name.
   bool WaitUntil(const std::string& name, const std::function<bool()>& present) const;
   FileWait wait_;
 };

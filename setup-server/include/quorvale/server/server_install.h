@@ -37,15 +37,18 @@ class ServerInstall : public setup::Sequence<ServerInstall> {
   void MakeShortcut();
   void DeleteUnpackingFiles();
   void RecordInstallation();
-  // The files it leaves, the registry entry and the record: when anything
-  // is missing, the list says what and Complete shows the failure.
+  // The archive's members where the steps left them, the controls' and the
+  // service's registration, the registry entry and the record, and no
+  // failed step the installed end cannot work after: when anything is
+  // wanting, the list says what and Complete shows the failure.
   void CheckInstallation();
 
   bool WithWinWebMail() const { return choices_.winwebmail; }
   bool WithoutWinWebMail() const { return !choices_.winwebmail; }
 
-  // Components move from the install folder into target.
-  setup::ComponentPlaces Places(const std::string& target) const;
+  // The variant's components from the install folder into target, and
+  // what the recipe did kept for the end check.
+  void Register(const setup::ComponentVariant& variant, const std::string& target);
   const std::string& Folder() const { return choices_.folder; }
 
   ServerEnd::Helpers helpers_;
@@ -54,6 +57,8 @@ class ServerInstall : public setup::Sequence<ServerInstall> {
   std::string system_folder_;
   // The mail site's number and account, for the uninstall record.
   setup::SiteOutcome mail_site_;
+  // Each component step as it ran.
+  std::vector<setup::PlacedComponents> placed_;
 };
 
 }  // namespace quorvale::server
