@@ -35,6 +35,11 @@ ProgramProfile ClientEnd::Profile() {
     const std::size_t data_file = AnsiLength(program.Page<DataBasePage>().DataFilePath());
     return 1 + std::max(payload::kControlLongestMember, data_file);
   };
+  // The database's names passed over as what an install into the folder
+  // left are free only for that folder.
+  p.accepts_folder = [](SetupProgram& program) {
+    return program.Page<DataBasePage>().FreeIn(program.Page<DirectoryPage>().Folder());
+  };
   return p;
 }
 

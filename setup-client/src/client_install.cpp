@@ -21,6 +21,9 @@ const std::vector<ClientInstall::Step>& ClientInstall::Steps() {
   static const std::vector<Step> steps = {
       {.caption = "正在准备安装...", .bar = 50, .work = &S::ReadChoices},
       {.caption = "建立安装目录...", .line = "正在建立目标安装目录...", .bar = 200, .work = &S::MakeFolder},
+      // Only when an install into this folder cut short left a database:
+      // lines of its own. Before the unpacker, which writes Data anew.
+      {.work = &S::ReplaceLeftoverDatabase, .when = &S::WithSqlServer},
       {.bar = 2800, .work = &S::Unpack},
       // Only when an install into this folder was cut short: lines of its own.
       {.work = &S::ReplaceLeftoverSites},
@@ -68,6 +71,10 @@ void ClientInstall::ReplaceLeftoverSites() {
     DeleteWebSite(SequenceErr(), site.number);
     Page().CheckStep("遗留的主控端站点删除失败...");
   }
+}
+
+void ClientInstall::ReplaceLeftoverDatabase() {
+  setup::ReplaceLeftoverDatabase(Page(), choices_.administrator, Folder());
 }
 
 void ClientInstall::BuildPanelSite() {

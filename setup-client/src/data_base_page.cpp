@@ -1,9 +1,13 @@
 #include "quorvale/client/data_base_page.h"
 
 #include <initializer_list>
+#include <optional>
 
+#include "quorvale/core/text.h"
 #include "quorvale/setup/ado_calls.h"
+#include "quorvale/setup/directory_page.h"
 #include "quorvale/setup/odbc_connection.h"
+#include "quorvale/setup/own_sites.h"
 #include "quorvale/setup/sql_statements.h"
 
 namespace quorvale::client {
@@ -141,16 +145,43 @@ bool DataBasePage::ServerAccepts() {
     const bool at_end = d::AtEnd(err, rs);
     return static_cast<bool>(err) || !at_end;
   };
-  if (found(setup::DatabasePresentQuery(DataBase.Text()))) {
+  // What an install into the folder chosen on Directory cut short left is
+  // no one else's: the install replaces it. Looked for only once a name is
+  // found, in Directory's folder as it stands (loaded: the default one on
+  // the way forward); Directory's Next asks again when it changes.
+  std::optional<setup::PanelDatabase> leftover;
+  std::string folder;
+  auto left_by_install = [&](std::string setup::PanelDatabase::*part, const std::string& name) {
+    if (!leftover) {
+      auto& directory = Program().Page<setup::DirectoryPage>();
+      directory.Load();
+      folder = directory.Folder();
+      leftover = setup::FindOwnDatabase(connection.get(), folder);
+    }
+    const bool passed = SameText((*leftover).*part, name);
+    if (passed) passed_over_in_ = folder;
+    return passed;
+  };
+  passed_over_in_.clear();
+  if (found(setup::DatabasePresentQuery(DataBase.Text())) &&
+      !left_by_install(&setup::PanelDatabase::name, DataBase.Text())) {
     InputError("您输入新建立的数据库名已经存在!", nullptr);
     return false;
   }
-  if (found(setup::LoginPresentQuery(UserName.Text()))) {
+  if (found(setup::LoginPresentQuery(UserName.Text())) &&
+      !left_by_install(&setup::PanelDatabase::login, UserName.Text())) {
     InputError("您输入新建立的数据库帐号已经存在!", nullptr);
     return false;
   }
   d::Close(err, connection.get());
   return true;
+}
+
+bool DataBasePage::FreeIn(const std::string& folder) {
+  if (!SQLServer.Value() || passed_over_in_.empty() ||
+      (setup::LiesInside(folder, passed_over_in_) && setup::LiesInside(passed_over_in_, folder)))
+    return true;
+  return ServerAccepts();
 }
 
 }  // namespace quorvale::client

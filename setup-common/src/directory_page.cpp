@@ -118,6 +118,7 @@ void DirectoryPage::NextButtonClick() {
   auto free = ReadNumber(WithoutGB(ZSpace.Caption()));
   if (!free || *free < rules.min_free_gb)
     return InputError("您选择的磁盘剩余空间不足,请选择其他路径!", &Directory);
+  if (const auto& accepts = Program().Profile().accepts_folder; accepts && !accepts(Program())) return;
   GoNext();
 }
 

@@ -1,8 +1,8 @@
-// The administrator connection of the repair and the uninstall, and the
-// uninstall's removal of the database and its login.
+// The administrator connection of the repair and the uninstall, the
+// uninstall's removal of the database and its login, and the setup's of
+// what an install cut short left.
 #include "quorvale/setup/ado_calls.h"
 #include "quorvale/setup/odbc_connection.h"
-#include "quorvale/setup/own_sites.h"
 #include "quorvale/setup/panel_database.h"
 #include "quorvale/setup/sql_statements.h"
 
@@ -62,16 +62,27 @@ void RemoveDatabase(StepReporter& page, IDispatch* administrator, const PanelDat
   page.CheckStep("数据库帐号删除失败...");
 }
 
-std::string DatabaseWithFilesIn(Err& err, IDispatch* administrator, const std::string& folder) {
-  Variant rs;
-  if (!Execute(err, administrator, DatabasesQuery(), &rs)) return "";
-  while (!detail::AtEnd(err, rs)) {
-    const auto file = detail::FieldValue(err, rs, "filename").TextForm();
-    if (file && LiesInside(*file, folder + "\\Data"))
-      return detail::FieldValue(err, rs, "name").TextForm().value_or("");
-    if (!detail::MoveNext(err, rs)) break;
+void ReplaceLeftoverDatabase(StepReporter& page, const ServerLogin& admin, const std::string& folder) {
+  Err& err = page.SequenceErr();
+  ComPtr<IDispatch> c;
+  // Without a connection the attach meets the server's trouble itself.
+  if (Connect(err, c, SqlServerConnection(admin.server, admin.uid, admin.pwd, "master"))) {
+    const PanelDatabase own = FindOwnDatabase(c.get(), folder);
+    if (!own.name.empty() || !own.login.empty()) {
+      page.ShowStep("正在删除遗留的主控端数据库...");
+      if (!own.name.empty()) {
+        EndProcesses(err, c.get(), own.name);
+        err.Clear();  // as the uninstall's, the ends are not reported
+        Execute(err, c.get(), DropDatabaseStatement(own.name));
+      }
+      if (!own.login.empty()) Execute(err, c.get(), DropLoginStatement(own.login));
+      page.CheckStep("遗留的主控端数据库删除失败...");
+    }
   }
-  return "";
+  // Closed before the unpacker runs: an open connection holds the files
+  // of every attached database.
+  detail::Close(err, c.get());
+  err.Clear();
 }
 
 bool DatabaseListed(Err& err, IDispatch* administrator, const std::string& db) {

@@ -43,7 +43,13 @@ std::string DatabasePresentQuery(const std::string& db) {
   return "select * from sysdatabases Where name = " + SqlText(db);
 }
 
-std::string DatabasesQuery() { return "select name, filename from sysdatabases"; }
+std::string DatabasesQuery() { return "select name, dbid, filename from sysdatabases"; }
+
+std::string LoginsQuery() { return "select name, sid, dbid from sysxlogins"; }
+
+std::string DatabaseUsersQuery(const std::string& db) {
+  return "select sid from " + SqlName(db) + "..sysusers";
+}
 
 std::string LoginPresentQuery(const std::string& login) {
   return "Select * From sysxlogins Where name = " + SqlText(login);

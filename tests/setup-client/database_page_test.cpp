@@ -98,11 +98,21 @@ struct OnSqlServer : ClientRun {
     driver.Click(page().PassWord);
     driver.PressEnter();
   }
-  // A database and a login the server already has.
-  void Existing(const std::string& db, const std::string& login) {
+  // A database with its files in folder\Data and its login, a user of it
+  // that opens it by default, as the setup makes them; that login a user of
+  // master too when used_elsewhere.
+  void Existing(const std::string& db, const std::string& login,
+                const std::string& folder = "D:", bool used_elsewhere = false) {
     sqlserver::UpdateCatalogue(temp.machine(), [&](sqlserver::Catalogue& c) {
-      c.databases.push_back({c.next_dbid++, db, "D:\\Data\\" + db + ".mdf", "D:\\Data\\" + db + ".ldf", {}});
-      c.logins.push_back({login, "pw", db, c.next_sid++, false});
+      const long sid = c.next_sid++;
+      const std::string files = folder + "\\Data\\" + db;
+      c.databases.push_back({c.next_dbid++,
+                             db,
+                             files + ".mdf",
+                             files + ".ldf",
+                             {{"dbo", 1, {"db_owner"}}, {login, sid, {"db_owner"}}}});
+      c.logins.push_back({login, "pw", db, sid, false});
+      if (used_elsewhere) c.FindDatabase("master")->users.push_back({login, sid, {}});
       return true;
     });
   }
@@ -154,6 +164,13 @@ TEST(DataBasePageTest, NextAsksTheServersCatalogue) {
     const char* database;
     const char* login;
     const char* message;  // nullptr: Directory is shown
+    // Where the existing database's files lie, and whether its login is
+    // another database's user too.
+    const char* data_folder = "D:";
+    bool login_elsewhere = false;
+    // Typed on Directory then, with the message its Next shows (nullptr: none).
+    const char* then_folder = nullptr;
+    const char* then_message = nullptr;
   };
   const Case cases[] = {
       {"new names", true, "(local)", "Sa2000", "Quorvale", "Quorvale", nullptr},
@@ -166,6 +183,17 @@ TEST(DataBasePageTest, NextAsksTheServersCatalogue) {
        "您输入新建立的数据库帐号已经存在!"},
       {"both taken: the name first", true, "(local)", "Sa2000", "Panel", "PanelUser",
        "您输入新建立的数据库名已经存在!"},
+      // What an install into Directory's folder left is passed over there only.
+      {"database and login an install into the folder left", true, "(local)", "Sa2000", "Panel", "PanelUser",
+       nullptr, "C:\\Program Files\\Quorvale\\主控端", false, "C:\\Program Files\\Quorvale\\主控端\\",
+       nullptr},
+      {"then another folder chosen", true, "(local)", "Sa2000", "Panel", "PanelUser", nullptr,
+       "C:\\Program Files\\Quorvale\\主控端", false, "C:\\Quorvale\\主控端",
+       "您输入新建立的数据库名已经存在!"},
+      {"database in a folder beside it", true, "(local)", "Sa2000", "Panel", "Quorvale",
+       "您输入新建立的数据库名已经存在!", "C:\\Program Files\\Quorvale\\主控端2"},
+      {"its login another database's user too", true, "(local)", "Sa2000", "Panel", "PanelUser",
+       "您输入新建立的数据库帐号已经存在!", "C:\\Program Files\\Quorvale\\主控端", true},
       {"wrong administrator password", true, "(local)", "wrong", "Quorvale", "Quorvale",
        "SQL Server数据库连接失败!"},
       {"server unreachable", true, "db.far.test", "Sa2000", "Quorvale", "Quorvale",
@@ -176,7 +204,7 @@ TEST(DataBasePageTest, NextAsksTheServersCatalogue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OnSqlServer run(c.with_server);
-    if (c.with_server) run.Existing("Panel", "PanelUser");
+    if (c.with_server) run.Existing("Panel", "PanelUser", c.data_folder, c.login_elsewhere);
     run.page().MSSQLServer.SetText(c.server);
     run.page().MSSQLPassWord.SetText(c.admin_password);
     run.page().DataBase.SetText(c.database);
@@ -189,6 +217,13 @@ TEST(DataBasePageTest, NextAsksTheServersCatalogue) {
     } else {
       EXPECT_TRUE(run.driver.Messages().empty());
       EXPECT_EQ(run.driver.ShownForms(), std::vector<std::string>{"Directory"});
+    }
+    if (c.then_folder) {
+      auto& directory = run.Page<DirectoryPage>();
+      directory.Directory.SetText(c.then_folder);
+      run.driver.Click(directory.NextButton);
+      if (c.then_message) run.ExpectError(0, c.then_message);
+      EXPECT_EQ(run.driver.ShownForms(), std::vector<std::string>{c.then_message ? "Directory" : "Domain"});
     }
     if (!c.with_server) continue;
     // Nothing is created, and the connection is gone either way.

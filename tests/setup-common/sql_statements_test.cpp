@@ -33,6 +33,7 @@ TEST(SqlStatements, PlainValuesGiveTheKnownTexts) {
        "@filename2= N'C:\\it''s\\Data\\O''Neil.ldf'"},
       {CreateLoginStatement("a'b", "'", "c''d"), "sp_addlogin 'a''b','''','c''''d'"},
       {DropDatabaseStatement("a]b[c'"), "Drop Database [a]]b[c']"},
+      {DatabaseUsersQuery("a]b[c'"), "select sid from [a]]b[c']..sysusers"},
       {DatabaseProcessesQuery("x')--"), "select * from sysprocesses where dbid=db_id('x'')--')"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);

@@ -49,6 +49,17 @@ const Case kCases[] = {
      false,
      false,
      false},
+    {"without a record, Conn.asp not edited yet: the login as the setup made it",
+     {},
+     [](PanelMachine& m) {
+       RemoveRecord(m);
+       m.temp.Write(m.In("Web\\Inc\\Conn.asp"), testing::kShippedSettings);
+     },
+     kWholeList,
+     kWholeWidths,
+     false,
+     false,
+     false},
     {"without a record, the account another site's too",
      {},
      [](PanelMachine& m) {  // a site outside the install folder runs as the panel's account

@@ -131,13 +131,8 @@ void UninstallSequence::LookForDatabase() {
     if (sql_in_use) not_found_.push_back("数据库（无法连接SQL Server）");
     return;
   }
-  Err& err = SequenceErr();
-  db_.name = DatabaseWithFilesIn(err, c.get(), folder_);
-  db_.login =
-      IsSqlServerType(settings.type) && !settings.login.empty() && LoginListed(err, c.get(), settings.login)
-          ? settings.login
-          : "";
-  err.Clear();
+  db_ = FindOwnDatabase(c.get(), folder_);
+  SequenceErr().Clear();
   database_found_ = !db_.name.empty() || !db_.login.empty();
 }
 

@@ -45,6 +45,15 @@ Table SysXLogins(const Catalogue& c) {
   return t;
 }
 
+// Each database's own: its users, dbo first as uid 1, the others from 5.
+Table SysUsers(const Database& d) {
+  Table t{{"uid", "name", "sid"}, {true, false, false}, {}};
+  long uid = 5;
+  for (const auto& u : d.users)
+    t.rows.push_back({Number(SameName(u.name, "dbo") ? 1 : uid++), u.name, Number(u.login_sid)});
+  return t;
+}
+
 Table SysProcesses(const Catalogue& c, const Machine&) {
   Table t{{"spid", "dbid", "status", "loginame", "hostname", "cmd"},
           {true, true, false, false, false, false},
@@ -128,7 +137,7 @@ ResultSet RunSelect(StatementContext& x, const SelectStatement& s) {
   if (!in && !s.database.empty())
     Fail(911, "Could not locate entry in sysdatabases for database '" + s.database +
                   "'. No entry found with that name. Make sure that the name is entered correctly.");
-  // These tables are master's alone.
+  // These tables are master's alone but sysusers, which every database has.
   Table t;
   const bool master = in && in->dbid == 1;
   if (master && SameName(s.table, "sysdatabases"))
@@ -137,7 +146,11 @@ ResultSet RunSelect(StatementContext& x, const SelectStatement& s) {
     t = SysXLogins(x.catalogue);
   else if (master && SameName(s.table, "sysprocesses"))
     t = SysProcesses(x.catalogue, x.machine);
-  else
+  else if (in && SameName(s.table, "sysusers")) {
+    if (!MayOpen(x.caller, *in))
+      Fail(916, "Server user '" + x.caller.login + "' is not a valid user in database '" + in->name + "'.");
+    t = SysUsers(*in);
+  } else
     Fail(208, "Invalid object name '" + shown + "'.");
 
   auto column = [&](const std::string& name) {

@@ -27,6 +27,10 @@ class ClientInstall : public setup::Sequence<ClientInstall> {
   // file is written; the site account's password drawn.
   void ReadChoices();
   void MakeFolder();
+  // SQL Server: what an install into this folder cut short left on the
+  // server (its database with the files in Data, its login) goes, so that
+  // the attach makes them anew.
+  void ReplaceLeftoverDatabase();
   // Quorvale.rar and Rar.exe written, the unpacker started.
   void Unpack();
   // What an install into this folder cut short left: its sites and their

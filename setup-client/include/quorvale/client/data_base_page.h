@@ -22,6 +22,11 @@ class DataBasePage : public setup::WizardPage {
   // Its part of what the install sequence reads: the two options and the
   // six boxes, whichever option is selected.
   void FillChoices(ClientChoices& choices) const;
+  // Asked at Directory's Next: whether the names are still free for the
+  // folder chosen there. Asks the server again (with a message when they
+  // are not) only when the check passed over what an install into another
+  // folder left.
+  bool FreeIn(const std::string& folder);
 
   ui::OptionButton Access{*this, "Access"};
   ui::OptionButton SQLServer{*this, "SQLServer"};
@@ -53,9 +58,14 @@ class DataBasePage : public setup::WizardPage {
   // Access and SQLServer clicked: the six boxes and both frames off or on.
   void ShowServerBoxes(bool on);
   void NextButtonClick();
-  // Steps 7 to 10 of Next: the administrator connects and the server has
-  // neither the database nor the login; false after a message.
+  // Next's last checks: the administrator connects and the server has
+  // neither the database nor the login, other than what an install into
+  // Directory's folder cut short left; false after a message.
   bool ServerAccepts();
+
+  // The folder whose leftover database or login the last check passed
+  // over ("" for none).
+  std::string passed_over_in_;
 };
 
 }  // namespace quorvale::client

@@ -62,10 +62,24 @@ void RepairDatabase(StepReporter& page, IDispatch* administrator, const ServerLo
 // login goes; without a login only the database.
 void RemoveDatabase(StepReporter& page, IDispatch* administrator, const PanelDatabase& db);
 
-// The uninstall's look without a whole record, on the administrator
-// connection: the first database the server lists whose data file lies in
-// folder\Data ("" for none, or when the list cannot be read).
-std::string DatabaseWithFilesIn(Err& err, IDispatch* administrator, const std::string& folder);
+// What is the control end's own on the server for an install folder, as an
+// install cut short left it (the uninstall without a whole record, the
+// DataBase page and the install go by it), asked on the administrator
+// connection: the first database whose data file lies in folder\Data; and
+// its login: one whose user lies in that database, that has no user in any
+// other and opens it by default (what the setup's statements make), else
+// the login the panel's settings name when they say SQL Server, if the
+// server lists it and it has no user in any other database. "" for what is
+// not found, also when the server's lists cannot be read: nothing that may
+// be another's counts.
+PanelDatabase FindOwnDatabase(IDispatch* administrator, const std::string& folder);
+
+// The setup's, before it unpacks (SQL Server chosen): what an install into
+// the folder cut short left on the server (FindOwnDatabase) goes, its
+// processes ended, the database dropped (with its files) and the login
+// dropped, under "正在删除遗留的主控端数据库..." with
+// "遗留的主控端数据库删除失败..." on a failure. Nothing found shows nothing.
+void ReplaceLeftoverDatabase(StepReporter& page, const ServerLogin& admin, const std::string& folder);
 // Whether the server still lists the database, the login; a query that
 // cannot run counts as listed (nothing says it went).
 bool DatabaseListed(Err& err, IDispatch* administrator, const std::string& db);

@@ -45,6 +45,9 @@ struct ProgramProfile {
   // page 936 bytes with its "\" (nothing: none), read at Directory's Next:
   // the folder and it stay within MAX_PATH together.
   std::function<std::size_t(SetupProgram&)> longest_inside;
+  // Asked at Directory's Next once its own checks pass (nothing: every
+  // folder goes on): false keeps the page, the check having said why.
+  std::function<bool(SetupProgram&)> accepts_folder;
   // How the program starts (nothing: the start page is shown, its load
   // running the start-up checks), for a program whose start-up may go
   // straight past its start page.

@@ -23,8 +23,12 @@ std::string FixOrphanedUserStatement(const std::string& login);
 std::string MakeOwnerStatement(const std::string& login);
 // A row when the server has a database of that name.
 std::string DatabasePresentQuery(const std::string& db);
-// Every database the server has, with its name and its data file.
+// Every database the server has, with its name, dbid and data file.
 std::string DatabasesQuery();
+// Every login the server has, with its name, sid and default database's dbid.
+std::string LoginsQuery();
+// The sids of the database's users.
+std::string DatabaseUsersQuery(const std::string& db);
 // A row when the server has a login of that name.
 std::string LoginPresentQuery(const std::string& login);
 // The processes using the database, each with its spid.

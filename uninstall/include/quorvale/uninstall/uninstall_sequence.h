@@ -5,7 +5,7 @@
 // Without a whole record (an install killed before it wrote one) the site,
 // its account, the database and its login are found where they lie: the
 // site by its home folder in the install folder, the database by its files
-// in Data, the login as Conn.asp names it. Nothing stops it; when it leaves
+// in Data, the login as the setup made it or as Conn.asp names it. Nothing stops it; when it leaves
 // any of those behind, or cannot look for one, the list and Complete say
 // what, and the install folder stays. Otherwise the folder goes with
 // Delete.bat once the program ends.
@@ -42,9 +42,9 @@ class UninstallSequence : public setup::Sequence<UninstallSequence> {
   void FindSite();
   void RemoveAccount();
   void RemoveSite();
-  // Without a whole record: the database with its files in Data and the
-  // login Conn.asp names, on the administrator's connection or "(local)".
-  // Shows nothing itself.
+  // Without a whole record: the database with its files in Data and its
+  // own login (FindOwnDatabase), on the administrator's connection or
+  // "(local)". Shows nothing itself.
   void LookForDatabase();
   // The administrator, or "(local)".
   void ConnectAdministrator();
