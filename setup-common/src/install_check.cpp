@@ -43,14 +43,14 @@ std::vector<std::string> FailedSteps(const std::vector<std::string>& list, const
   return failed;
 }
 
-std::string Named(const char* head, const std::vector<std::string>& parts, std::size_t most) {
+}  // namespace
+
+std::string NamedParts(const char* head, const std::vector<std::string>& parts, std::size_t most) {
   std::string text = head;
   for (std::size_t i = 0; i < parts.size() && i < most; ++i) text += (i ? "、" : "") + parts[i];
   if (parts.size() > most) text += "等" + std::to_string(parts.size()) + "项";
   return text;
 }
-
-}  // namespace
 
 InstallShortfall FindShortfall(RegistryHelpers& registry, IniHelpers& ini,
                                const std::vector<std::string>& list, const InstallEssentials& e) {
@@ -75,8 +75,8 @@ InstallShortfall FindShortfall(RegistryHelpers& registry, IniHelpers& ini,
 
 std::string ShortfallText(const InstallShortfall& s, std::size_t most) {
   std::string text;
-  if (!s.missing.empty()) text = Named("缺少：", s.missing, most);
-  if (!s.failed.empty()) text += (text.empty() ? "" : "；") + Named("未完成：", s.failed, most);
+  if (!s.missing.empty()) text = NamedParts("缺少：", s.missing, most);
+  if (!s.failed.empty()) text += (text.empty() ? "" : "；") + NamedParts("未完成：", s.failed, most);
   return text;
 }
 

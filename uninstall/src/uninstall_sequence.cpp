@@ -2,6 +2,7 @@
 
 #include "quorvale/setup/component_recipe.h"
 #include "quorvale/setup/connection_settings.h"
+#include "quorvale/setup/install_check.h"
 #include "quorvale/setup/install_records.h"
 #include "quorvale/setup/site_recipe.h"
 #include "quorvale/setup/system_helpers.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr const char* kTitle = "卸载";
 constexpr const char* kRecordFailed = "主控端配置文件参数调用失败，无法进行卸载操作！";
-
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const auto& part : parts) text += (text.empty() ? "" : "、") + part;
-  return text;
-}
 
 }  // namespace
 
@@ -171,9 +166,8 @@ void UninstallSequence::CheckLeftovers() {
   }
   if (left.empty() && not_found_.empty()) return;
   std::string what;
-  if (!left.empty()) what = "未能删除：" + Joined(left);
-  if (!not_found_.empty())
-    what += (what.empty() ? "" : "；") + std::string("未能找到：") + Joined(not_found_);
+  if (!left.empty()) what = NamedParts("未能删除：", left);
+  if (!not_found_.empty()) what += (what.empty() ? "" : "；") + NamedParts("未能找到：", not_found_);
   Page().ListLine("卸载未完成，" + what + "...");
   Program().Page<UninstallCompletePage>().ShowFailure(what, folder_);
 }

@@ -68,6 +68,12 @@ struct InstallShortfall {
 InstallShortfall FindShortfall(RegistryHelpers& registry, IniHelpers& ini,
                                const std::vector<std::string>& list, const InstallEssentials& essentials);
 
+// head followed by the parts joined by "、", naming at most `most` of them
+// and then how many there are ("等12项"). The uninstall's last look names
+// what it left the same way.
+std::string NamedParts(const char* head, const std::vector<std::string>& parts,
+                       std::size_t most = std::numeric_limits<std::size_t>::max());
+
 // "缺少：a、b", "未完成：c" or both with "；" between, naming at most `most`
 // parts of each and then how many there are ("等12项").
 std::string ShortfallText(const InstallShortfall& shortfall,
