@@ -180,8 +180,8 @@ TEST(Uninstall, RemovesWhatTheRecordNamesThenTheComponentsAndTheEntry) {
     auto catalogue = m.Catalogue();
     EXPECT_EQ(catalogue.FindDatabase("Panel") != nullptr, c.database_left);
     EXPECT_EQ(catalogue.FindLogin("PanelUser") != nullptr, c.database_left);
-    // Always: the components and the entry go, the web service runs, the
-    // install folder waits for Delete.bat.
+    // Always: the components go, the web service runs, the install folder
+    // waits for Delete.bat.
     EXPECT_EQ(
         m.StartedSinceInstall(),
         (Lines{
@@ -190,7 +190,7 @@ TEST(Uninstall, RemovesWhatTheRecordNamesThenTheComponentsAndTheEntry) {
             "regsvr32 C:\\WINDOWS\\system32\\jmail.dll /u /s"}));
     for (const char* f : {"DodIde.dll", "Quorvale.dll", "Jmail.dll"})
       EXPECT_FALSE(m.temp.Exists(m.Sys(f))) << f;
-    EXPECT_FALSE(m.EntryThere());
+    EXPECT_NE(m.EntryThere(), c.uninstalled);  // back while anything is left
     const auto w3svc = m.temp.machine().FindService("W3SVC");
     ASSERT_TRUE(w3svc);
     EXPECT_EQ(w3svc->state, "running");

@@ -169,6 +169,9 @@ void UninstallSequence::CheckLeftovers() {
   if (!left.empty()) what = NamedParts("未能删除：", left);
   if (!not_found_.empty()) what += (what.empty() ? "" : "；") + NamedParts("未能找到：", not_found_);
   Page().ListLine("卸载未完成，" + what + "...");
+  // Still installed in part: the entry goes back, so that the uninstall can
+  // be run again (Windows' list, Client's hand-over) once the cause is mended.
+  Resume([&] { WriteUninstallEntry(Helpers(), InstallEnd::kControl, folder_); });
   Program().Page<UninstallCompletePage>().ShowFailure(what, folder_);
 }
 
